@@ -1,0 +1,13 @@
+#pragma once
+#include <cstdint>
+
+namespace varkel {
+
+// A CPU write to $4000-$4013 or $4015.
+void apuWriteRegister(uint16_t address, uint8_t value);
+// A CPU read of pAPUStCh ($4015).
+uint8_t apuReadStatus();
+// The once-per-frame step of the square channels.
+void apuFrameUpdate();
+
+}  // namespace varkel

@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+
+#include "core/machine/machine_state.h"
+
+namespace varkel {
+
+// What a non-zero ReadTraps / WriteTraps byte sends the access to.
+enum ReadTrap : uint8_t {
+    ReadPlain = 0,
+    ReadPpuRegister,
+    ReadApuStatus,
+    ReadJoypad1,
+    ReadJoypad2,
+    ReadBatteryRam,
+    ReadTrapKinds
+};
+
+enum WriteTrap : uint8_t {
+    WritePlain = 0,
+    WritePpuRegister,
+    WriteOamDma,
+    WriteApuRegister,
+    WriteJoypad1Strobe,
+    WriteJoypad2Strobe,
+    WriteMapper,
+    WriteTrapKinds
+};
+
+using ReadHandler = uint8_t (*)(uint16_t address);
+using WriteHandler = void (*)(uint16_t address, uint8_t value);
+extern const ReadHandler readHandlers[ReadTrapKinds];
+extern const WriteHandler writeHandlers[WriteTrapKinds];
+
+// A data read of the running program: traps first, then the address map.
+inline uint8_t cpuRead(uint16_t address) {
+    uint8_t trap = machine.bus.ReadTraps[address];
+    if (trap == ReadPlain) return *machine.bus.CpuAddressMap[address];
+    return readHandlers[trap](address);
+}
+
+// A data write: trapped addresses go to their handler; untrapped ones store
+// only below $2000, since the register bytes above must keep reading 0.
+inline void cpuWrite(uint16_t address, uint8_t value) {
+    uint8_t trap = machine.bus.WriteTraps[address];
+    if (trap != WritePlain) {
+        writeHandlers[trap](address, value);
+    } else if (address < 0x2000) {
+        *machine.bus.CpuAddressMap[address] = value;
+    }
+}
+
+// Opcode, operand, pointer and vector bytes: the map without the traps.
+inline uint8_t programByte(uint16_t address) { return *machine.bus.CpuAddressMap[address]; }
+
+}  // namespace varkel

@@ -1,0 +1,201 @@
+#include "core/machine/cartridge_loader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "core/machine/machine_state.h"
+#include "core/machine/run_control.h"
+#include "core/mappers/bank_switching.h"
+#include "platform/binary_file.h"
+#include "platform/host.h"
+
+namespace varkel {
+
+namespace {
+
+using platform::BinaryFile;
+
+constexpr char DialogFilter[] = "NES Binary Cartridge Dumps|*.nes";
+constexpr char DamagedSignature[] = "KelVoran!";
+constexpr int SignatureOffset = 7;
+constexpr int SignatureLength = 9;
+constexpr int HeaderSize = 16;
+constexpr int TrainerSize = 512;
+constexpr int TrainerOffsetInRam = 0x1000;  // CPU $7000
+constexpr int PrgPageSize = 16384;
+constexpr int ChrPageSize = 8192;
+
+struct Header {
+    uint8_t bytes[HeaderSize] = {};
+    uint8_t flags() const { return bytes[6]; }
+    uint8_t prgPages() const { return bytes[4]; }
+    uint8_t chrPages() const { return bytes[5]; }
+    bool damaged() const { return std::memcmp(bytes + SignatureOffset, DamagedSignature, SignatureLength) == 0; }
+};
+
+void message(const std::string& text, const char* caption) { platform::host().messageBox(text, caption); }
+
+// Overwrites the damaged signature on disk; skipped when the file cannot be written.
+void repairHeader(const std::string& path) {
+    message("Kelvoran-header found, attempting to fix...", "Error: Kelvoran Was Born");
+    BinaryFile writable;
+    std::string error;
+    if (!writable.open(path.c_str(), BinaryFile::Mode::ReadWrite, error)) return;
+    const uint8_t zeros[SignatureLength] = {};
+    writable.writeAt(SignatureOffset, zeros, sizeof zeros);
+}
+
+bool fitsInImages(const Header& header) {
+    if (header.prgPages() <= MaxPrgPages && header.chrPages() <= MaxChrPages) return true;
+    message("This cartridge is too large: its header declares " + std::to_string(header.prgPages()) +
+                " PRG pages of 16 KB and " + std::to_string(header.chrPages()) +
+                " CHR pages of 8 KB, but at most " + std::to_string(MaxPrgPages) + " of each fit.",
+            "Error: Cartridge Size");
+    return false;
+}
+
+void takeMirroring(uint8_t flags) {
+    if (flags & 0x01) {
+        setMirroring(0, 1, 0, 1);
+    } else if (flags & 0x08) {
+        setMirroring(0, 1, 2, 3);
+    } else {
+        setMirroring(0, 0, 2, 2);
+    }
+}
+
+uint8_t composeMapperNumber(BinaryFile& file, const Header& header, bool damaged) {
+    uint8_t byte7 = 0;
+    file.readAt(7, &byte7, 1);  // read again: the repair may have zeroed it
+    int mapper = header.flags() >> 4 | (byte7 & 0xF0);
+    if (damaged && mapper > 15) mapper -= 64;
+    if (mapper == 10) mapper = 9;
+    return static_cast<uint8_t>(mapper);
+}
+
+void warnSavesNotKept(const std::string& reason) {
+    message("This game's saves will not be kept: " + reason, "Warning: Save File");
+}
+
+void openSaveFile(const std::string& cartridgePath) {
+    CartridgeInfo& cart = machine.cartridge;
+    std::string saveName = cartridgePath.substr(0, cartridgePath.size() - std::min<size_t>(3, cartridgePath.size())) + "sav";
+    if (saveName.size() >= sizeof cart.saveFileName) return warnSavesNotKept("the save file's path is too long.");
+    std::memcpy(cart.saveFileName, saveName.c_str(), saveName.size() + 1);
+    if (saveName == cartridgePath) {
+        return warnSavesNotKept("its save file would be the cartridge file itself, \"" + saveName + "\".");
+    }
+    std::string error;
+    if (!BinaryFile::exists(saveName.c_str()) && !BinaryFile::createZeroFilled(saveName.c_str(), SaveFileSize, error)) {
+        return warnSavesNotKept("the save file \"" + saveName + "\" cannot be created (" + error + ").");
+    }
+    if (!cart.saveFile.open(saveName.c_str(), BinaryFile::Mode::ReadWrite, error)) {
+        warnSavesNotKept("the save file \"" + saveName + "\" cannot be opened (" + error + ").");
+    }
+}
+
+void readSaveData() {
+    uint8_t saved[SaveFileSize];
+    size_t got = machine.cartridge.saveFile.readAt(0, saved, sizeof saved);
+    std::memcpy(machine.bus.BatteryRam, saved, got);
+}
+
+// Reads what the file holds of [offset, offset + size) over `into`; bytes
+// past the file's end keep what they had.
+void readOver(BinaryFile& file, uint64_t offset, uint8_t* into, size_t size) {
+    static uint8_t chunk[PrgBankSize];
+    size_t got = file.readAt(offset, chunk, size);
+    std::memcpy(into, chunk, got);
+}
+
+void loadImages(BinaryFile& file) {
+    const CartridgeInfo& cart = machine.cartridge;
+    const uint64_t prgStart = HeaderSize + (cart.hasTrainer ? TrainerSize : 0);
+    const uint64_t chrStart = prgStart + uint64_t{PrgPageSize} * cart.prgPages;
+    std::memset(machine.PrgImage, 0, sizeof machine.PrgImage);
+    for (int bank = 0; bank < cart.prgBankCount; ++bank) {
+        readOver(file, prgStart + uint64_t{PrgBankSize} * bank, machine.PrgImage + bank * PrgBankSize, PrgBankSize);
+    }
+    std::memset(machine.ChrImage, 0, sizeof machine.ChrImage);
+    for (int bank = 0; bank < cart.chrBankCount; ++bank) {
+        readOver(file, chrStart + uint64_t{ChrBankSize} * bank, machine.ChrImage + bank * ChrBankSize, ChrBankSize);
+    }
+}
+
+// The save file belongs to the cartridge being replaced: it is written back
+// only while its RAM is enabled, and never left open for the next cartridge.
+void releasePreviousSaveFile() {
+    writeBackBatteryRam();
+    machine.cartridge.saveFile.close();
+}
+
+}  // namespace
+
+uint16_t bankMaskFor(uint16_t bankCount) {
+    const int16_t n = static_cast<int16_t>(bankCount - 1);
+    uint16_t mask = 0;
+    for (int bit = 0; bit <= 10; ++bit) {
+        if (n & (1 << bit)) mask = bit == 10 ? 0 : static_cast<uint16_t>((2 << bit) - 1);
+    }
+    return mask;
+}
+
+void writeBackBatteryRam() {
+    CartridgeInfo& cart = machine.cartridge;
+    if (!cart.sramEnabled || !cart.saveFile.isOpen()) return;
+    if (!cart.saveFile.writeAt(0, machine.bus.BatteryRam, SaveFileSize)) {
+        message(std::string("The battery RAM could not be written to \"") + cart.saveFileName + "\".",
+                "Error: Save File");
+    }
+    cart.saveFile.close();
+}
+
+LoadOutcome loadCartridge() {
+    CartridgeInfo& cart = machine.cartridge;
+    machine.run.running = 0;
+    silenceAndDrain();
+    std::optional<std::string> chosen = platform::host().chooseCartridgeFile(DialogFilter);
+    if (!chosen) return LoadOutcome::Cancelled;
+    const std::string& path = *chosen;
+
+    BinaryFile file;
+    std::string error;
+    if (!file.open(path.c_str(), BinaryFile::Mode::Read, error)) {
+        message("The cartridge \"" + path + "\" cannot be opened: " + error + ".", "Error: Open");
+        return LoadOutcome::Refused;
+    }
+    Header header;
+    file.readAt(0, header.bytes, HeaderSize);
+    const bool damaged = header.damaged();
+    if (damaged) repairHeader(path);
+    if (!fitsInImages(header)) return LoadOutcome::Refused;
+
+    releasePreviousSaveFile();
+    cart.sramEnabled = (header.flags() >> 1) & 1;
+    cart.hasTrainer = (header.flags() >> 2) & 1;
+    takeMirroring(header.flags());
+    cart.mapperNumber = composeMapperNumber(file, header, damaged);
+    cart.prgPages = header.prgPages();
+    cart.chrPages = header.chrPages();
+    if (!isMapperSupported(cart.mapperNumber)) {
+        file.close();
+        message("This game's mapper is not supported (" + std::to_string(cart.mapperNumber) + ")!", "Error: Mappers");
+        return LoadOutcome::Refused;
+    }
+
+    platform::host().pumpMessages();
+    if (cart.sramEnabled || cart.mapperNumber == 4) openSaveFile(path);
+    if (cart.sramEnabled && cart.saveFile.isOpen()) readSaveData();
+    cart.prgBankCount = static_cast<uint16_t>(2 * cart.prgPages);
+    cart.chrBankCount = static_cast<uint16_t>(8 * cart.chrPages);
+    cart.prgBankMask = bankMaskFor(cart.prgBankCount);
+    cart.chrBankMask = bankMaskFor(cart.chrBankCount);
+    if (cart.hasTrainer) readOver(file, HeaderSize, machine.bus.BatteryRam + TrainerOffsetInRam, TrainerSize);
+    loadImages(file);
+    file.close();
+    powerOn();
+    return LoadOutcome::Loaded;
+}
+
+}  // namespace varkel

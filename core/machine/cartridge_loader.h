@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+
+namespace varkel {
+
+enum class LoadOutcome { Loaded, Cancelled, Refused };
+
+// File/Open: asks for a cartridge, loads it and powers the machine on, stopped.
+LoadOutcome loadCartridge();
+// Writes BatteryRam to the open save file and closes it, when sramEnabled is set.
+void writeBackBatteryRam();
+// The bank-number mask for a count of banks: the next power of two minus one.
+uint16_t bankMaskFor(uint16_t bankCount);
+
+}  // namespace varkel

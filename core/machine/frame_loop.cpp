@@ -1,0 +1,90 @@
+#include "core/machine/frame_loop.h"
+
+#include "core/apu/apu.h"
+#include "core/cpu/cpu.h"
+#include "core/input/controllers.h"
+#include "core/machine/frame_skip.h"
+#include "core/machine/machine_state.h"
+#include "core/machine/memory_maps.h"
+#include "core/mappers/bank_switching.h"
+#include "core/ppu/display_output.h"
+#include "core/ppu/renderer.h"
+#include "platform/host.h"
+
+namespace varkel {
+
+namespace {
+
+constexpr uint8_t PaddleStartPosition = 172;
+
+struct TimingColumn {
+    float cpuClock;
+    uint16_t lineRate;
+    uint16_t visibleLines;
+    uint16_t vblankLine;
+    uint16_t linesPerFrame;
+    int32_t targetFrameRate;
+};
+
+constexpr TimingColumn PalTiming{1773447.375f, 15600, 240, 240, 312, 50};
+constexpr TimingColumn NtscTiming{1789772.5f, 15720, 224, 240, 262, 60};
+
+void frameWork() {
+    PpuState& ppu = machine.ppu;
+    ++machine.frame.framesCompleted;
+    platform::host().pumpMessages();  // every user command runs here
+    ppu.renderLineFromAddress = 0;
+    apuFrameUpdate();
+    measureFrameRate();
+    if (machine.input.ports[1].deviceType == DeviceZapper) zapperLightTest();
+    presentFrame();
+    if (ppu.nmiOnVblank) takeNmi();
+    ppu.vblankPeriod = 1;
+    ppu.vblank = 1;
+}
+
+}  // namespace
+
+void nextScanline() {
+    FrameLoop& frame = machine.frame;
+    PpuState& ppu = machine.ppu;
+    const TimingMode& timing = machine.timing;
+
+    ++frame.scanline;
+    ppu.renderLine = ppu.renderLineFromAddress ? static_cast<int16_t>(ppu.renderLine + 1)
+                                               : static_cast<int16_t>(frame.scanline);
+    machine.run.cyclesLeft = static_cast<int8_t>(timing.cyclesPerScanline);
+    if (frame.scanline == timing.linesPerFrame) {
+        ppu.sprite0Hit = 0;
+        ppu.vblankPeriod = 0;
+        frame.scanline = 0;
+        beginFrame();
+    }
+    mapperScanline();
+    if (!ppu.vblankPeriod && (frame.scanline < 224 || timing.visibleLines == 240)) renderScanline();
+    if (!ppu.sprite0Hit) sprite0Test();
+    if (frame.scanline == timing.vblankLine) frameWork();
+}
+
+void setTimingMode(uint16_t mode) {
+    TimingMode& timing = machine.timing;
+    if (mode == TimingNtsc || mode == TimingPal) {
+        const TimingColumn& column = mode == TimingNtsc ? NtscTiming : PalTiming;
+        timing.cpuClock = column.cpuClock;
+        timing.lineRate = column.lineRate;
+        timing.visibleLines = column.visibleLines;
+        timing.vblankLine = column.vblankLine;
+        timing.linesPerFrame = column.linesPerFrame;
+        timing.targetFrameRate = column.targetFrameRate;
+    }
+    if (timing.lineRate != 0) timing.cyclesPerScanline = static_cast<uint8_t>(timing.cpuClock / timing.lineRate);
+}
+
+void initEmulator() {
+    machine.input.paddlePosition = PaddleStartPosition;
+    buildMemoryMaps();
+    setTrapFlags();
+    videoStartup();
+}
+
+}  // namespace varkel

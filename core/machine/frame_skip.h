@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/machine/machine_state.h"
+
+namespace varkel {
+
+// Whether the frame under way is cleared, rendered and shown.
+inline bool frameIsDrawn() { return machine.frame.skipCounter >= machine.frame.frameSkip; }
+// The frame start: counts the frame and clears the picture of a drawn one.
+void beginFrame();
+// Frame rate, automatic frame skip and window caption, once per frame.
+void measureFrameRate();
+
+}  // namespace varkel

@@ -1,0 +1,104 @@
+#pragma once
+#include <cstdint>
+
+#include "core/apu/apu_state.h"
+#include "core/cpu/cpu_state.h"
+#include "core/input/input_state.h"
+#include "core/mappers/board_state.h"
+#include "core/ppu/ppu_state.h"
+#include "platform/binary_file.h"
+
+namespace varkel {
+
+constexpr int PrgBankSize = 8192;
+constexpr int ChrBankSize = 1024;
+constexpr int PrgImageBanks = 128;
+constexpr int ChrImageBanks = 512;
+constexpr int MaxPrgPages = PrgImageBanks / 2;  // 16 KB pages
+constexpr int MaxChrPages = ChrImageBanks / 8;  // 8 KB pages
+constexpr int SaveFileSize = 8192;
+
+struct CartridgeInfo {
+    uint8_t prgPages = 0;
+    uint8_t chrPages = 0;
+    uint8_t mapperNumber = 0;
+    uint16_t prgBankCount = 0;
+    uint16_t chrBankCount = 0;
+    uint16_t prgBankMask = 0;
+    uint16_t chrBankMask = 0;
+    uint8_t sramEnabled = 0;
+    uint8_t hasTrainer = 0;
+    platform::BinaryFile saveFile;  // open while the cartridge has a save file
+    char saveFileName[4096] = {};
+};
+
+struct TimingMode {
+    float cpuClock = 0;
+    uint16_t lineRate = 0;
+    uint8_t cyclesPerScanline = 0;
+    uint16_t visibleLines = 0;
+    uint16_t vblankLine = 0;
+    uint16_t linesPerFrame = 0;
+    int32_t targetFrameRate = 0;
+};
+
+struct FrameLoop {
+    uint16_t scanline = 0;
+    uint8_t skipCounter = 0;
+    int32_t frameSkip = 1;
+    uint8_t framesSinceMeasurement = 0;
+    uint64_t counterFrequency = 0;
+    uint64_t previousReading = 0;
+    int32_t measuredRate = 0;
+    uint64_t framesCompleted = 0;  // VBlank lines reached since program start
+};
+
+// The output picture: 256 x 240 pixels, top row first, 1 to 4 bytes a pixel.
+constexpr int FrameWidth = 256;
+constexpr int FrameHeight = 240;
+struct FrameBuffer {
+    uint8_t bytesPerPixel = 0;
+    uint8_t pixels[FrameWidth * FrameHeight * 4 * 4] = {};  // 983,040 bytes
+};
+
+constexpr int KeyBindingCount = 17;
+
+struct EmulatorSettings {
+    uint32_t KeyBindings[KeyBindingCount] = {0x5A, 0x58, 0x43, 0x56, 0x26, 0x28, 0x25, 0x27, 0x70,
+                                             0x52, 0x54, 0x57, 0x45, 0x55, 0x4A, 0x48, 0x4B};
+    uint8_t automaticFrameSkip = 0;
+    int32_t maxFrameSkip = 0;
+    uint8_t soundEnabled = 0;
+    int32_t playbackRate = 44100;
+};
+
+// The whole emulated console. There is exactly one, `machine`, with static storage.
+struct MachineState {
+    CpuRegisters cpu;
+    InstructionState instruction;
+    RunControl run;
+    CpuBus bus;
+    BankTable banks = {};
+    CartridgeInfo cartridge;
+    PpuState ppu;
+    PpuMemory ppuMemory;
+    ApuState apu;
+    InputState input;
+    GenieTable genie;
+    BoardState boards;
+    TimingMode timing;
+    FrameLoop frame;
+    FrameBuffer frameBuffer;
+    EmulatorSettings settings;
+    uint8_t PrgImage[PrgImageBanks * PrgBankSize] = {};
+    uint8_t ChrImage[ChrImageBanks * ChrBankSize] = {};
+};
+
+extern MachineState machine;
+
+// Returns `machine` to the state it has when the program starts: all zero apart
+// from the record's initial values; maps and traps are empty until initEmulator.
+// An open save file is closed without writing back.
+void restoreProgramStartState();
+
+}  // namespace varkel

@@ -1,0 +1,89 @@
+#include "core/machine/memory_maps.h"
+
+#include <cstring>
+
+#include "core/cpu/cpu_bus.h"
+
+namespace varkel {
+
+namespace {
+
+struct TrapRange {
+    uint16_t first;
+    uint16_t last;
+    ReadTrap read;
+    WriteTrap write;
+};
+
+// Addresses not listed here are untrapped both ways.
+constexpr TrapRange TrapTable[] = {
+    {0x2000, 0x2001, ReadPlain, WritePpuRegister},
+    {0x2002, 0x2002, ReadPpuRegister, WritePlain},
+    {0x2003, 0x2003, ReadPlain, WritePpuRegister},
+    {0x2004, 0x2004, ReadPpuRegister, WritePpuRegister},
+    {0x2005, 0x2006, ReadPlain, WritePpuRegister},
+    {0x2007, 0x2007, ReadPpuRegister, WritePpuRegister},
+    {0x4000, 0x4013, ReadPlain, WriteApuRegister},
+    {0x4014, 0x4014, ReadPlain, WriteOamDma},
+    {0x4015, 0x4015, ReadApuStatus, WriteApuRegister},
+    {0x4016, 0x4016, ReadJoypad1, WriteJoypad1Strobe},
+    {0x4017, 0x4017, ReadJoypad2, WriteJoypad2Strobe},
+    {0x42FC, 0x42FF, ReadPlain, WriteMapper},  // FFE board registers
+    {0x4501, 0x4507, ReadPlain, WriteMapper},
+    {0x4510, 0x4517, ReadPlain, WriteMapper},
+    {0x6000, 0x7FFF, ReadBatteryRam, WriteMapper},
+    {0x8000, 0xFFFF, ReadPlain, WriteMapper},
+};
+
+void mapCpuAddresses() {
+    CpuBus& bus = machine.bus;
+    for (int a = 0; a < 0x800; ++a) {
+        for (int mirror = 0; mirror < 0x2000; mirror += 0x800) bus.CpuAddressMap[a + mirror] = &bus.WorkRam[a];
+    }
+    for (int a = 0x100; a < 0x200; ++a) {
+        for (int mirror = 0; mirror < 0x2000; mirror += 0x800) bus.CpuAddressMap[a + mirror] = &bus.StackPage[a & 0xFF];
+    }
+    for (int a = 0x2000; a < 0x4000; ++a) bus.CpuAddressMap[a] = &bus.PpuRegisterBytes[a & 7];
+    for (int a = 0x4000; a < 0x6000; ++a) bus.CpuAddressMap[a] = &bus.IoRegisterBytes[(a - 0x4000) % 24];
+    for (int a = 0x6000; a < 0x8000; ++a) bus.CpuAddressMap[a] = &bus.BatteryRam[a - 0x6000];
+    for (int a = 0x8000; a < 0x10000; ++a) bus.CpuAddressMap[a] = &bus.PrgView[a - 0x8000];
+}
+
+uint8_t& paletteByteFor(int address) {
+    uint8_t* palette = machine.ppuMemory.PaletteMemory;
+    if ((address & 0x0F) == 0) return palette[0];
+    return (address & 0x10) ? palette[16 + (address & 15)] : palette[address & 15];
+}
+
+void mapPpuAddresses() {
+    PpuMemory& ppu = machine.ppuMemory;
+    for (int a = 0; a < 0x2000; ++a) ppu.PpuAddressMap[a] = &ppu.PatternMemory[a];
+    for (int slot = 0; slot < 4; ++slot) {
+        for (int o = 0; o < 1024; ++o) {
+            ppu.PpuAddressMap[0x2000 + slot * 0x400 + o] =
+                o < TilesPerPage ? &ppu.nameTables.TileBytes[o] : &ppu.nameTables.AttributeBytes[o - TilesPerPage];
+        }
+    }
+    for (int a = 0x3000; a < 0x3F00; ++a) ppu.PpuAddressMap[a] = ppu.PpuAddressMap[a - 0x1000];
+    for (int a = 0x3F00; a < 0x4000; ++a) ppu.PpuAddressMap[a] = &paletteByteFor(a);
+}
+
+}  // namespace
+
+void buildMemoryMaps() {
+    mapCpuAddresses();
+    mapPpuAddresses();
+}
+
+void setTrapFlags() {
+    std::memset(machine.bus.ReadTraps, 0, sizeof machine.bus.ReadTraps);
+    std::memset(machine.bus.WriteTraps, 0, sizeof machine.bus.WriteTraps);
+    for (const TrapRange& range : TrapTable) {
+        for (int a = range.first; a <= range.last; ++a) {
+            machine.bus.ReadTraps[a] = range.read;
+            machine.bus.WriteTraps[a] = range.write;
+        }
+    }
+}
+
+}  // namespace varkel

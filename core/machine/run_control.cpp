@@ -1,0 +1,123 @@
+#include "core/machine/run_control.h"
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+
+#include "core/cpu/cpu.h"
+#include "core/machine/cartridge_loader.h"
+#include "core/machine/frame_loop.h"
+#include "core/machine/machine_state.h"
+#include "core/mappers/bank_switching.h"
+#include "core/ppu/display_output.h"
+#include "platform/host.h"
+
+namespace varkel {
+
+namespace {
+
+constexpr int DrainPumps = 1000;
+
+void clearReachableMemory() {
+    for (int a = 0; a < 0x4000; ++a) *machine.bus.CpuAddressMap[a] = 0;
+    for (int a = 0x2000; a < 0x4000; ++a) *machine.ppuMemory.PpuAddressMap[a] = 0;
+    std::memset(machine.ppu.oam, 0, sizeof machine.ppu.oam);
+}
+
+void resetCpuRegisters() {
+    CpuRegisters& cpu = machine.cpu;
+    cpu.S = 0xFF;
+    cpu.P = FlagBit5;
+    cpu.A = cpu.X = cpu.Y = 0;
+    machine.instruction.operandIsAddress = 0;
+}
+
+// Register state only; the toggles and addressHigh survive a power-on.
+void resetPpu() {
+    PpuState& ppu = machine.ppu;
+    ppu.scrollX = 0;
+    ppu.scrollY = 0;
+    ppu.vramAddress &= 0xC000;
+    ppu.oamAddress = 0;
+    ppu.nameTableBase = 0x2000;
+    ppu.nmiOnVblank = ppu.tallSprites = ppu.backgroundTableHigh = ppu.spriteTableHigh = ppu.increment32 = 0;
+    ppu.showSprites = ppu.showBackground = 0;
+    ppu.vblank = ppu.sprite0Hit = ppu.spriteOverflow = ppu.statusBit4 = 0;
+    ppu.skipVramIncrement = ppu.skipOamIncrement = 0;
+}
+
+void resetControllerPorts() {
+    for (ControllerPort& port : machine.input.ports) {
+        port.position = 0;
+        port.strobe = 0;
+        std::memset(port.latches, 0, sizeof port.latches);
+    }
+}
+
+void resetApu() {
+    ApuState& apu = machine.apu;
+    apu.squareEnabled[0] = apu.squareEnabled[1] = 0;
+    apu.triangleEnabled = apu.noiseEnabled = apu.dmcEnabled = 0;
+    for (int channel = 0; channel < 2; ++channel) {
+        apu.squareLength[channel] = 0;
+        apu.squareVolume[channel] = 0;
+        apu.squareHalt[channel] = 0;
+    }
+}
+
+}  // namespace
+
+void toggleRun() {
+    if (machine.run.running) {
+        machine.run.running = 0;
+        silenceAndDrain();
+        return;
+    }
+    machine.run.running = 1;
+    runCpu();
+    silenceAndDrain();
+}
+
+void warmReset() {
+    silenceAndDrain();
+    machine.run.running = 0;
+    cartridgeReset();
+}
+
+void powerOn() {
+    BankTable& banks = machine.banks;
+    for (auto* entries : {banks.prgWindows, banks.prgSelects}) std::fill_n(entries, 4, NoBank);
+    for (auto* entries : {banks.chrWindows, banks.chrSelects}) std::fill_n(entries, 8, NoBank);
+    powerCycleMapper();
+    clearReachableMemory();
+    resetCpuRegisters();
+    resetPpu();
+    machine.frame.scanline = 0;
+    machine.boards.mmc1 = {};
+    machine.boards.mmc3 = {};
+    machine.run.cyclesLeft = static_cast<int8_t>(machine.timing.cyclesPerScanline - 7);
+    resetControllerPorts();
+    resetApu();
+    cartridgeReset();
+}
+
+void runCpu() {
+    while (machine.run.running) {
+        runScanlineInstructions();
+        nextScanline();
+    }
+}
+
+void silenceAndDrain() {
+    for (uint8_t& level : machine.apu.outputLevel) level = 0;
+    for (int i = 0; i < DrainPumps; ++i) platform::host().pumpMessages();
+}
+
+void shutDown() {
+    machine.run.running = 0;
+    writeBackBatteryRam();
+    videoRelease();
+    silenceAndDrain();
+}
+
+}  // namespace varkel

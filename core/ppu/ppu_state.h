@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+
+namespace varkel {
+
+constexpr int TilesPerPage = 960;
+constexpr int AttributesPerPage = 64;
+
+struct NameTablePages {
+    uint8_t TileBytes[4 * TilesPerPage] = {};
+    uint8_t AttributeBytes[4 * AttributesPerPage] = {};
+};
+
+// The PPU's own address space: $0000-$3FFF, each entry naming the byte it reaches.
+struct PpuMemory {
+    uint8_t* PpuAddressMap[0x4000] = {};
+    uint8_t PatternMemory[8192] = {};
+    NameTablePages nameTables;
+    uint8_t PaletteMemory[32] = {};
+};
+
+struct PpuState {
+    // PPUCtrl1
+    uint8_t nmiOnVblank = 0;
+    uint8_t tallSprites = 0;
+    uint8_t backgroundTableHigh = 0;
+    uint8_t spriteTableHigh = 0;
+    uint8_t increment32 = 0;
+    uint16_t nameTableBase = 0x2000;
+    // PPUCtrl2
+    uint8_t showSprites = 0;
+    uint8_t showBackground = 0;
+    // PPUStat
+    uint8_t vblank = 0;
+    uint8_t sprite0Hit = 0;
+    uint8_t spriteOverflow = 0;  // never set; read as 0
+    uint8_t statusBit4 = 0;      // never set; read as 0
+    // Sprite memory
+    uint8_t oam[256] = {};
+    uint8_t oamAddress = 0;
+    uint8_t skipOamIncrement = 0;
+    // VRAM address and scroll
+    uint16_t vramAddress = 0;  // 14 bits in use; the two above are kept as written
+    uint8_t addressHigh = 0;
+    uint8_t addressToggle = 0;
+    uint8_t skipVramIncrement = 0;
+    uint8_t scrollX = 0;
+    uint16_t scrollY = 0;
+    uint8_t scrollToggle = 0;
+    // Line bookkeeping shared with the frame loop
+    int16_t renderLine = 0;
+    uint8_t renderLineFromAddress = 0;
+    uint8_t vblankPeriod = 0;
+};
+
+}  // namespace varkel

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+namespace varkel::runner {
+
+struct NestestResult {
+    int matching = 0;
+    int compared = 0;
+    std::string firstMismatch;  // empty when every line matched
+    bool logReadable = true;
+};
+
+// Automation mode of nestest: starts at $C000 with S = $FD, P = $24 and checks
+// the CPU state before each instruction against the log's official-opcode
+// lines (those before the first unofficial '*' line).
+NestestResult compareWithNestestLog(const std::string& logPath);
+
+}  // namespace varkel::runner

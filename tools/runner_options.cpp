@@ -1,0 +1,89 @@
+#include "tools/runner_options.h"
+
+#include <charconv>
+#include <functional>
+#include <string_view>
+
+namespace varkel::runner {
+
+const char Usage[] =
+    "usage: varkel-headless CARTRIDGE [--frames N] [--pal] [--nestest LOG] [--bench]\n"
+    "  --frames N     run N frames (default 60)\n"
+    "  --pal          PAL timing instead of NTSC\n"
+    "  --nestest LOG  run cpu/nestest.nes in automation mode and compare with LOG\n"
+    "  --bench        print emulated frames and instructions per second\n";
+
+namespace {
+
+struct OptionSpec {
+    std::string_view name;
+    bool takesValue;
+    // Returns false when the value is unusable.
+    std::function<bool(RunnerOptions&, std::string_view value)> apply;
+};
+
+bool parseCount(std::string_view text, long& into) {
+    long value = 0;
+    auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (problem != std::errc() || end != text.data() + text.size() || value < 0) return false;
+    into = value;
+    return true;
+}
+
+const OptionSpec Options[] = {
+    {"--frames", true, [](RunnerOptions& o, std::string_view v) { return parseCount(v, o.frames); }},
+    {"--pal", false, [](RunnerOptions& o, std::string_view) { return o.pal = true; }},
+    {"--bench", false, [](RunnerOptions& o, std::string_view) { return o.bench = true; }},
+    {"--nestest", true, [](RunnerOptions& o, std::string_view v) {
+         o.nestestLog = std::string(v);
+         return true;
+     }},
+};
+
+const OptionSpec* findOption(std::string_view name) {
+    for (const OptionSpec& spec : Options) {
+        if (spec.name == name) return &spec;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<RunnerOptions> parseArguments(int argc, const char* const* argv, std::string& error) {
+    RunnerOptions options;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view argument = argv[i];
+        if (!argument.starts_with("--")) {
+            if (!options.cartridge.empty()) {
+                error = "more than one cartridge given";
+                return std::nullopt;
+            }
+            options.cartridge = argument;
+            continue;
+        }
+        const OptionSpec* spec = findOption(argument);
+        if (spec == nullptr) {
+            error = "unknown option " + std::string(argument);
+            return std::nullopt;
+        }
+        std::string_view value;
+        if (spec->takesValue) {
+            if (i + 1 >= argc) {
+                error = std::string(argument) + " needs a value";
+                return std::nullopt;
+            }
+            value = argv[++i];
+        }
+        if (!spec->apply(options, value)) {
+            error = "bad value for " + std::string(argument) + ": " + std::string(value);
+            return std::nullopt;
+        }
+    }
+    if (options.cartridge.empty()) {
+        error = "no cartridge given";
+        return std::nullopt;
+    }
+    return options;
+}
+
+}  // namespace varkel::runner

@@ -1,0 +1,91 @@
+// varkel-headless: runs a cartridge without a window, for tests, scripts and
+// benchmarks.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "core/machine/cartridge_loader.h"
+#include "core/machine/frame_loop.h"
+#include "core/machine/machine_state.h"
+#include "core/machine/run_control.h"
+#include "platform/headless/headless_host.h"
+#include "tools/nestest.h"
+#include "tools/runner_options.h"
+
+namespace {
+
+using namespace varkel;
+using varkel::runner::RunnerOptions;
+
+constexpr int ExitFailure = 1;
+constexpr int ExitUnusable = 2;
+
+void printMessages(const platform::HeadlessHost& host) {
+    for (const auto& message : host.messages) std::fprintf(stderr, "%s\n", message.text.c_str());
+}
+
+int runNestest(const std::string& logPath) {
+    runner::NestestResult result = runner::compareWithNestestLog(logPath);
+    if (!result.logReadable) {
+        std::fprintf(stderr, "cannot read %s\n", logPath.c_str());
+        return ExitUnusable;
+    }
+    std::printf("nestest: %d of %d lines match\n", result.matching, result.compared);
+    if (!result.firstMismatch.empty()) std::printf("first mismatch at %s\n", result.firstMismatch.c_str());
+    return result.matching == result.compared && result.compared > 0 ? 0 : ExitFailure;
+}
+
+// Runs the frame loop as Run/Stop does, pressing "stop" from inside the pump
+// once the wanted number of frames has reached its VBlank line.
+double runFrames(platform::HeadlessHost& host, long frames) {
+    const uint64_t target = machine.frame.framesCompleted + static_cast<uint64_t>(frames);
+    host.onPump = [&] {
+        if (machine.frame.framesCompleted >= target) machine.run.running = 0;
+    };
+    auto start = std::chrono::steady_clock::now();
+    if (frames > 0) toggleRun();
+    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    host.onPump = nullptr;
+    return elapsed.count();
+}
+
+void printSummary(const RunnerOptions& options, long frames) {
+    std::printf("cartridge=%s mapper=%u timing=%s instructions=%llu frames=%ld\n",
+                std::filesystem::path(options.cartridge).filename().c_str(), machine.cartridge.mapperNumber,
+                options.pal ? "PAL" : "NTSC", static_cast<unsigned long long>(machine.run.instructionsExecuted),
+                frames);
+}
+
+void printBench(long frames, double seconds) {
+    const double instructions = static_cast<double>(machine.run.instructionsExecuted);
+    std::printf("bench: %.1f frames/s, %.1f million instructions/s (%ld frames in %.3f s)\n", frames / seconds,
+                instructions / seconds / 1e6, frames, seconds);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    std::optional<RunnerOptions> options = runner::parseArguments(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "varkel-headless: %s\n%s", error.c_str(), runner::Usage);
+        return ExitUnusable;
+    }
+
+    platform::HeadlessHost host;
+    platform::setHost(host);
+    initEmulator();
+    setTimingMode(options->pal ? TimingPal : TimingNtsc);
+    host.dialogAnswer = options->cartridge;
+    LoadOutcome outcome = loadCartridge();
+    printMessages(host);
+    if (outcome != LoadOutcome::Loaded) return ExitUnusable;
+
+    if (options->nestestLog) return runNestest(*options->nestestLog);
+
+    double seconds = runFrames(host, options->frames);
+    shutDown();
+    printSummary(*options, options->frames);
+    if (options->bench) printBench(options->frames, seconds);
+    return 0;
+}
