@@ -22,6 +22,22 @@ public:
     // Asks for an existing cartridge file; nothing when the user cancels.
     virtual std::optional<std::string> chooseCartridgeFile(std::string_view filter) = 0;
     virtual void setCaption(std::string_view caption) = 0;
+    // Moves the main window's frame-skip control (and the edit that shows it).
+    virtual void setFrameSkipControl(int position) = 0;
+
+    // --- Display ---
+    // Bits per pixel of the display the main window is on (8, 16, 24, 32...).
+    virtual int displayDepth() = 0;
+    // 8-bit displays: places `count` colours (red, green, blue) in the display
+    // palette and gives, for each, the palette index that shows it.
+    virtual void installColours(const uint8_t (*colours)[3], int count, uint8_t* indexOfColour) = 0;
+    // 8-bit displays: the display palette's 256 entries as red, green, blue.
+    virtual void displayPalette(uint8_t (*entries)[3]) = 0;
+    // Shows `rows` picture rows of 256 pixels, in the frame buffer's format of
+    // `bytesPerPixel`, 1:1 at row `windowY` of the main window.
+    virtual void showPicture(const uint8_t* pixels, int bytesPerPixel, int rows, int windowY) = 0;
+    // Gives up whatever the display held; harmless when repeated.
+    virtual void releaseDisplay() = 0;
 };
 
 // The host the core talks to. Set once at program start.

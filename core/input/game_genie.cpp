@@ -2,7 +2,8 @@
 
 namespace varkel {
 
-// Placeholder until codes can be entered.
+// Placeholders until codes can be entered.
+std::vector<std::string> decodeGenieCodes(const std::vector<std::string>&) { return {}; }
 void applyGenieCodes() {}
 
 }  // namespace varkel

@@ -61,6 +61,15 @@ struct FrameBuffer {
     uint8_t pixels[FrameWidth * FrameHeight * 4 * 4] = {};  // 983,040 bytes
 };
 
+constexpr int ColourCount = 68;
+
+// What the display side keeps: the screenshot request and, for 8-bit
+// displays, the palette index of each console colour.
+struct DisplayState {
+    uint8_t screenshotRequested = 0;
+    uint8_t IndexTranslation[ColourCount] = {};
+};
+
 constexpr int KeyBindingCount = 17;
 
 struct EmulatorSettings {
@@ -89,6 +98,7 @@ struct MachineState {
     TimingMode timing;
     FrameLoop frame;
     FrameBuffer frameBuffer;
+    DisplayState display;
     EmulatorSettings settings;
     uint8_t PrgImage[PrgImageBanks * PrgBankSize] = {};
     uint8_t ChrImage[ChrImageBanks * ChrBankSize] = {};

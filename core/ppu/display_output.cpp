@@ -7,6 +7,7 @@ namespace varkel {
 
 // Placeholders for the display path; presentFrame already keeps the skip count.
 void videoStartup() {}
+void videoUpdate() {}
 void videoRelease() {}
 
 void presentFrame() {

@@ -1,6 +1,7 @@
 #include "platform/headless/headless_host.h"
 
 #include <chrono>
+#include <cstring>
 
 namespace varkel::platform {
 
@@ -28,5 +29,30 @@ std::optional<std::string> HeadlessHost::chooseCartridgeFile(std::string_view fi
 }
 
 void HeadlessHost::setCaption(std::string_view newCaption) { caption = newCaption; }
+
+void HeadlessHost::setFrameSkipControl(int position) { frameSkipControl = position; }
+
+int HeadlessHost::displayDepth() { return depth; }
+
+void HeadlessHost::installColours(const uint8_t (*colours)[3], int count, uint8_t* indexOfColour) {
+    std::memset(palette, 0, sizeof palette);
+    for (int i = 0; i < count && i < 256; ++i) {
+        std::memcpy(palette[i], colours[i], 3);
+        indexOfColour[i] = static_cast<uint8_t>(i);
+    }
+}
+
+void HeadlessHost::displayPalette(uint8_t (*entries)[3]) { std::memcpy(entries, palette, sizeof palette); }
+
+void HeadlessHost::showPicture(const uint8_t* pixels, int bytesPerPixel, int rows, int windowY) {
+    // Allocated once at the first picture; later pictures reuse the buffer.
+    shownPixels.assign(pixels, pixels + size_t{256} * rows * bytesPerPixel);
+    shownBytesPerPixel = bytesPerPixel;
+    shownRows = rows;
+    shownWindowY = windowY;
+    ++pictureCount;
+}
+
+void HeadlessHost::releaseDisplay() {}
 
 }  // namespace varkel::platform

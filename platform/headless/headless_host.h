@@ -22,6 +22,12 @@ public:
     void messageBox(std::string_view text, std::string_view caption) override;
     std::optional<std::string> chooseCartridgeFile(std::string_view filter) override;
     void setCaption(std::string_view caption) override;
+    void setFrameSkipControl(int position) override;
+    int displayDepth() override;
+    void installColours(const uint8_t (*colours)[3], int count, uint8_t* indexOfColour) override;
+    void displayPalette(uint8_t (*entries)[3]) override;
+    void showPicture(const uint8_t* pixels, int bytesPerPixel, int rows, int windowY) override;
+    void releaseDisplay() override;
 
     // What the next open dialogs answer; nothing means the user cancels.
     std::optional<std::string> dialogAnswer;
@@ -32,6 +38,18 @@ public:
     std::string caption;
     std::string lastDialogFilter;
     uint64_t pumpCount = 0;
+    int frameSkipControl = 0;
+
+    // The display: its depth is the caller's choice; an 8-bit palette holds the
+    // installed colours at indexes 0, 1, 2... and black elsewhere.
+    int depth = 24;
+    uint8_t palette[256][3] = {};
+    // The last picture shown, as given, and where.
+    std::vector<uint8_t> shownPixels;
+    int shownBytesPerPixel = 0;
+    int shownRows = 0;
+    int shownWindowY = 0;
+    uint64_t pictureCount = 0;
 };
 
 }  // namespace varkel::platform
