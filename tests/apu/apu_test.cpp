@@ -13,7 +13,7 @@ class ApuTest : public MachineTest {
 protected:
     void SetUp() override {
         MachineTest::SetUp();
-        powerOnWithProgram({});
+        powerOnWithProgram({0xEA});
     }
     // Frame updates until the square's status bit clears (or `limit` ran).
     static int framesUntilSilent(uint8_t bit, int limit = 300) {
@@ -50,7 +50,7 @@ TEST_F(ApuTest, StatusShowsTheCountersAndTheOtherEnables) {
         {0x1C, 0, 0x1C}, {0xFF, 0, 0x1C}, {0x00, 0x4003, 0x01}, {0x00, 0x4007, 0x02}, {0x1F, 0x4007, 0x1E},
     };
     for (Case c : cases) {
-        powerOnWithProgram({});
+        powerOnWithProgram({0xEA});
         cpuWrite(Status, c.enables);
         if (c.lengthRegister) cpuWrite(c.lengthRegister, 0x08);
         EXPECT_EQ(cpuRead(Status), c.status) << std::hex << int(c.enables) << " " << c.lengthRegister;

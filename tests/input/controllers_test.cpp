@@ -18,7 +18,7 @@ class ControllerTest : public MachineTest {
 protected:
     void SetUp() override {
         MachineTest::SetUp();
-        powerOnWithProgram({});
+        powerOnWithProgram({0xEA});
     }
     static void strobe(uint16_t port) {
         cpuWrite(port, 1);
