@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <sys/wait.h>
@@ -76,6 +77,36 @@ TEST(RunnerTest, RunsFramesAndRefusesWhatItCannotLoad) {
     run = runHeadless("--frames 3");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.output.find("usage:"), std::string::npos) << run.output;
+}
+
+// The program strobes port 1 and loops two instructions longer while A is
+// held, so the instruction count shows whether a press reached it. The code
+// AAAETA turns its AND #1 at $800D into AND #0, which hides A again.
+TEST(RunnerTest, PressesReachTheGameAndGenieCodesPatchIt) {
+    TempDir dir;
+    CartridgeFile poll;
+    poll.prg.assign(16384, 0);
+    const uint8_t program[] = {0xA9, 0x01, 0x8D, 0x16, 0x40, 0xA9, 0x00, 0x8D, 0x16, 0x40,  // strobe $4016
+                               0xAD, 0x16, 0x40, 0x29, 0x01, 0xF0, 0xEF,                    // A? else again
+                               0xEA, 0x4C, 0x00, 0x80};                                     // NOP, again
+    std::copy(std::begin(program), std::end(program), poll.prg.begin());
+    poll.prg[0x3FFD] = 0x80;  // reset vector $8000
+    poll.write(dir.path("poll.nes"));
+    auto instructions = [&](const std::string& options) {
+        RunResult run = runHeadless(dir.path("poll.nes").string() + " --frames 30 " + options);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        size_t at = run.output.find("instructions=");
+        return at == std::string::npos ? run.output : run.output.substr(at, run.output.find(' ', at) - at);
+    };
+    const std::string idle = instructions("");
+    EXPECT_NE(instructions("--press 3:a:20"), idle);
+    EXPECT_NE(instructions("--press 0:start+a"), idle) << "frame 0 presses before the run";
+    EXPECT_EQ(instructions("--press 3:b+start:20 --port2 paddle"), idle) << "only A changes the loop";
+    EXPECT_EQ(instructions("--press 3:a:20 --genie aaaeta"), idle);
+
+    RunResult run = runHeadless(dir.path("poll.nes").string() + " --genie AAAET");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("1 of 1 given are not usable"), std::string::npos) << run.output;
 }
 
 }  // namespace
