@@ -26,6 +26,7 @@ private slots:
     void openRunStopResetAndPoweroffWhileRunning();
     void ntscAndPalAreOneRadioPair();
     void keysReachTheJoypadLatchesFromTheFocusedControls();
+    void mouseOverTheClientAreaWorksTheZapper();
     void captionAndFrameSkipControlFollowTheMeasurements();
     void screenshotAtDepth24WritesSnapshotBmp();
     void closingWhileRunningWritesTheSaveOnce();
@@ -188,6 +189,19 @@ void MainWindowTest::keysReachTheJoypadLatchesFromTheFocusedControls() {
     QCOMPARE(machine.input.ports[1].latches[0], uint8_t{1});
     QTest::keyPress(controlBox, Qt::Key_Q);
     QCOMPARE(std::count(std::begin(machine.input.ports[0].latches), std::end(machine.input.ports[0].latches), 1), 0);
+}
+
+void MainWindowTest::mouseOverTheClientAreaWorksTheZapper() {
+    AppUnderTest app;
+    machine.input.ports[1].deviceType = DeviceZapper;
+    platform::PictureSurface* clientArea = app.window().clientArea();
+    QTest::mouseMove(clientArea, QPoint(258, 100));
+    QCOMPARE(machine.input.mouseX, int16_t{2});  // the low 8 bits of the client coordinate
+    QCOMPARE(machine.input.mouseY, int16_t{100});
+    QTest::mousePress(clientArea, Qt::LeftButton, Qt::NoModifier, QPoint(40, 30));
+    QCOMPARE(machine.input.zapperTrigger, uint8_t{1});
+    QTest::mouseRelease(clientArea, Qt::LeftButton, Qt::NoModifier, QPoint(40, 30));
+    QCOMPARE(machine.input.zapperTrigger, uint8_t{0});
 }
 
 void MainWindowTest::captionAndFrameSkipControlFollowTheMeasurements() {
