@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <fstream>
 
 #include "app/up_down_control.h"
@@ -255,11 +256,20 @@ void MainWindowTest::closingWhileRunningWritesTheSaveOnce() {
     AppUnderTest app;
     app.open(folder / "battery.nes");
     QCOMPARE(firstSaveByte(), 0);
+    // As in the program: Run/Stop runs inside the application's event loop,
+    // and the window is closed from the frame pump.
     bool closed = false;
-    app.runUntil([&](uint64_t frame) {
-        if (frame == 3) closed = app.window().close();
-        return false;
+    bool runReturned = false;
+    QTimer::singleShot(0, [&] {
+        app.runUntil([&](uint64_t frame) {
+            if (frame == 3) closed = app.window().close();
+            return false;
+        });
+        runReturned = true;
     });
+    QTimer::singleShot(20000, qApp, &QCoreApplication::quit);  // a stuck exit fails instead of hanging
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(runReturned);  // the loop ended only after the Run/Stop handler had returned
     QVERIFY(closed);
     QVERIFY(!app.window().isVisible());
     QCOMPARE(machine.run.running, uint8_t{0});
