@@ -60,6 +60,11 @@ void AppUnderTest::open(const std::filesystem::path& path) {
     activate();  // the offscreen platform leaves no window active after a dialog
 }
 
+void AppUnderTest::openLoopCartridge(const TempDir& folder, bool battery) {
+    writeLoopCartridge(folder.path("loop.nes"), battery);
+    open(folder.path("loop.nes"));
+}
+
 void AppUnderTest::activate() {
     window().activateWindow();  // shortcuts work in the active window only
     if (!QTest::qWaitForWindowActive(&window())) qWarning("the main window did not become active");

@@ -12,6 +12,7 @@
 #include "app/program.h"
 #include "app/start_form.h"
 #include "platform/qt/qt_host.h"
+#include "tests/support/machine_fixture.h"
 
 namespace varkel::test {
 
@@ -60,6 +61,8 @@ public:
     }
     // File/Open of `path` through the open dialog.
     void open(const std::filesystem::path& path);
+    // Writes "loop.nes" (see writeLoopCartridge) into `folder` and opens it.
+    void openLoopCartridge(const TempDir& folder, bool battery);
     // Runs Run/Stop; at every frame's pump `step` is called with the frame
     // count since the start, and the emulation stops when it returns true
     // (or after a few seconds, which fails the test).

@@ -207,10 +207,8 @@ void MainWindowTest::mouseOverTheClientAreaWorksTheZapper() {
 
 void MainWindowTest::captionAndFrameSkipControlFollowTheMeasurements() {
     AppUnderTest app;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "varkel-caption-test";
-    std::filesystem::create_directories(folder);
-    writeLoopCartridge(folder / "loop.nes", false);
-    app.open(folder / "loop.nes");
+    TempDir folder;
+    app.openLoopCartridge(folder, false);
     QVERIFY(app.runUntil([](uint64_t frame) { return frame == 61; }));
     const QRegularExpression caption(QStringLiteral("^Varkel - FPS: (-?\\d+), Skip: (\\d+)$"));
     const QRegularExpressionMatch match = caption.match(app.window().windowTitle());
@@ -218,21 +216,18 @@ void MainWindowTest::captionAndFrameSkipControlFollowTheMeasurements() {
     QCOMPARE(match.captured(1).toInt(), machine.frame.measuredRate);
     QCOMPARE(match.captured(2).toInt(), machine.frame.frameSkip);
     QCOMPARE(app.find<QLineEdit>("FrameskipInfo")->text(), QString::number(machine.frame.frameSkip));
-    std::filesystem::remove_all(folder);
 }
 
 void MainWindowTest::screenshotAtDepth24WritesSnapshotBmp() {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "varkel-screenshot-test";
-    std::filesystem::create_directories(folder);
+    TempDir folder;
     const QString previous = QDir::currentPath();
-    QDir::setCurrent(QString::fromStdString(folder.string()));
+    QDir::setCurrent(QString::fromStdString(folder.path("").string()));
     {
         AppUnderTest app(24);
         QCOMPARE(machine.frameBuffer.bytesPerPixel, uint8_t{3});
         QCOMPARE(app.answerer.boxes.size(), size_t{1});
         QCOMPARE(app.answerer.boxes[0].caption, QStringLiteral("Warning: Color Depth"));
-        writeLoopCartridge(folder / "loop.nes", false);
-        app.open(folder / "loop.nes");
+        app.openLoopCartridge(folder, false);
         QTest::keyClick(&app.window(), Qt::Key_F4, Qt::ControlModifier);
         QCOMPARE(machine.display.screenshotRequested, uint8_t{1});
         app.runUntil([](uint64_t) { return machine.display.screenshotRequested == 0; });
@@ -240,21 +235,18 @@ void MainWindowTest::screenshotAtDepth24WritesSnapshotBmp() {
         QCOMPARE(app.window().clientArea()->pictureY(), 8);
     }
     QDir::setCurrent(previous);
-    QCOMPARE(std::filesystem::file_size(folder / "snapshot.bmp"), uintmax_t{172086});
-    std::filesystem::remove_all(folder);
+    QCOMPARE(std::filesystem::file_size(folder.path("snapshot.bmp")), uintmax_t{172086});
 }
 
 void MainWindowTest::closingWhileRunningWritesTheSaveOnce() {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "varkel-exit-test";
-    std::filesystem::create_directories(folder);
-    writeLoopCartridge(folder / "battery.nes", true);
-    const std::filesystem::path save = folder / "battery.sav";
+    TempDir folder;
+    const std::filesystem::path save = folder.path("loop.sav");
     auto firstSaveByte = [&] {
         std::ifstream file(save, std::ios::binary);
         return file.get();
     };
     AppUnderTest app;
-    app.open(folder / "battery.nes");
+    app.openLoopCartridge(folder, true);
     QCOMPARE(firstSaveByte(), 0);
     // As in the program: Run/Stop runs inside the application's event loop,
     // and the window is closed from the frame pump.
@@ -279,15 +271,12 @@ void MainWindowTest::closingWhileRunningWritesTheSaveOnce() {
     machine.bus.BatteryRam[0] = 0x99;
     app.destroyProgram();
     QCOMPARE(firstSaveByte(), 0x42);
-    std::filesystem::remove_all(folder);
 }
 
 void MainWindowTest::limitSpeedPacesFramesToTheModesRate() {
     AppUnderTest app;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "varkel-pacing-test";
-    std::filesystem::create_directories(folder);
-    writeLoopCartridge(folder / "loop.nes", false);
-    app.open(folder / "loop.nes");
+    TempDir folder;
+    app.openLoopCartridge(folder, false);
     app.command("LimitSpeed1")->trigger();
     QVERIFY(app.command("LimitSpeed1")->isChecked());
     app.command("PAL1")->trigger();
@@ -298,7 +287,6 @@ void MainWindowTest::limitSpeedPacesFramesToTheModesRate() {
     });
     // Ten frame times of 20 ms passed between frame 1 and frame 11.
     QVERIFY2(clock.elapsed() >= 195, qPrintable(QString::number(clock.elapsed())));
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace varkel::test
