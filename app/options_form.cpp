@@ -134,7 +134,7 @@ TOptionsForm::ControlsGroup TOptionsForm::buildControlsGroup(QWidget* page, int 
     auto* box = placed<QGroupBox>(page, port == 0 ? "GroupBox1" : "GroupBox2", {112, 8, 333, 113},
                                   QStringLiteral("Controls"));
     ControlsGroup group;
-    group.descrip = placed<QLabel>(box, portName(port, "Descrip"), {144, 40, 185, 13}, JoypadDescrip);
+    group.descrip = placed<QLabel>(box, portName(port, "Descrip"), {144, 40, 189, 13}, JoypadDescrip);
     for (int i = 0; i < 8; ++i) {
         group.edits[i] = placed<QLineEdit>(box, portName(port, KeyEditPlaces[i].suffix), KeyEditPlaces[i].place);
         registerKeyEdit(group.edits[i], FirstBindingOfPort[port] + i);
@@ -182,7 +182,7 @@ QWidget* TOptionsForm::buildSoundPage() {
     soundEnabled->setChecked(true);
     connect(soundEnabled, &QCheckBox::clicked, this, &TOptionsForm::SndEnabledChnge);
     placed<QLabel>(page, "Label4", {8, 40, 80, 13}, QStringLiteral("Playback Rate:"));
-    playbackRate = placed<QComboBox>(page, "PlaybackRateCombo", {88, 36, 81, 21});
+    playbackRate = placed<QComboBox>(page, "PlaybackRateCombo", {96, 36, 81, 21});
     playbackRate->addItems({QStringLiteral("5512"), QStringLiteral("11025"), QStringLiteral("22050"), QStringLiteral("44100")});
     playbackRate->setCurrentText(QStringLiteral("22050"));
     playbackRate->setEnabled(false);

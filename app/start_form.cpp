@@ -123,7 +123,9 @@ void TStartFrm::buildClientArea() {
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     surface->installEventFilter(this);
 
-    placed<QLabel>(surface, "Label15", {56, 246, 50, 13}, QStringLiteral("Frameskip:"));
+    // Ends just before the edit, wherever the font puts its start.
+    placed<QLabel>(surface, "Label15", {32, 242, 76, 21}, QStringLiteral("Frameskip:"))
+        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     frameskipInfo = placed<QLineEdit>(surface, "FrameskipInfo", {112, 242, 33, 21});
     frameskipInfo->setReadOnly(true);
     frameskipSlider = placed<UpDownControl>(surface, "FrameskipSlider", {145, 242, 15, 21}, frameskipInfo, 1, 60, 3);
