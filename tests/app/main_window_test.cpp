@@ -30,6 +30,7 @@ private slots:
     void mouseOverTheClientAreaWorksTheZapper();
     void captionAndFrameSkipControlFollowTheMeasurements();
     void screenshotAtDepth24WritesSnapshotBmp();
+    void depthDecidesThePictureFormatAndTheStartUpWarning();
     void closingWhileRunningWritesTheSaveOnce();
     void limitSpeedPacesFramesToTheModesRate();
 };
@@ -154,7 +155,7 @@ void MainWindowTest::openRunStopResetAndPoweroffWhileRunning() {
         return false;
     });
     QVERIFY(resetStopped);
-    QVERIFY(app.answerer.boxes.empty());
+    for (const ModalAnswerer::Box& box : app.answerer.boxes) QCOMPARE(box.caption, QStringLiteral("Warning: Color Depth"));
 }
 
 void MainWindowTest::ntscAndPalAreOneRadioPair() {
@@ -236,6 +237,30 @@ void MainWindowTest::screenshotAtDepth24WritesSnapshotBmp() {
     }
     QDir::setCurrent(previous);
     QCOMPARE(std::filesystem::file_size(folder.path("snapshot.bmp")), uintmax_t{172086});
+}
+
+void MainWindowTest::depthDecidesThePictureFormatAndTheStartUpWarning() {
+    AppUnderTest app(8);
+    QVERIFY(app.answerer.boxes.empty());  // no warning on an 8-bit display
+    QCOMPARE(machine.frameBuffer.bytesPerPixel, uint8_t{1});
+    for (int i = 0; i < 68; ++i) QCOMPARE(machine.display.IndexTranslation[i], uint8_t(i));
+    TempDir folder;
+    app.openLoopCartridge(folder, false);
+    app.command("PAL1")->trigger();
+    app.runUntil([](uint64_t frame) { return frame == 8; });
+    const QImage& picture = app.window().clientArea()->picture();
+    QCOMPARE(picture.format(), QImage::Format_Indexed8);
+    QCOMPARE(picture.height(), 240);
+    QCOMPARE(app.window().clientArea()->pictureY(), 0);
+    QVERIFY(picture.colorCount() >= 68);
+
+    // A new depth is taken by Update Video Mode, without a warning.
+    app.host.depth = 16;
+    app.command("UpdateVideoMode1")->trigger();
+    QCOMPARE(machine.frameBuffer.bytesPerPixel, uint8_t{2});
+    app.runUntil([](uint64_t frame) { return frame == 8; });
+    QCOMPARE(app.window().clientArea()->picture().format(), QImage::Format_RGB16);
+    QVERIFY(app.answerer.boxes.empty());
 }
 
 void MainWindowTest::closingWhileRunningWritesTheSaveOnce() {
