@@ -22,6 +22,9 @@ void cartridgeReset();
 // The power-on step of the 22-in-1 multicart (mapper 230); nothing elsewhere.
 void powerCycleMapper();
 
+// Mapper 99: the $4016 write, after the controller strobe, on that board only.
+void vsSystemPortWrite(uint8_t value);
+
 // The renderer's hook on mapper 9: every background and sprite tile it fetches.
 void mmc2TileFetched(uint8_t tile);
 
