@@ -29,23 +29,16 @@ void insertMmc3Cartridge() {
     powerOn();
 }
 
-// Alternates between two 8 KB PRG banks: one window copy per write.
-void Mmc3PrgSwitch(benchmark::State& state) {
+// Alternates between two banks of one bank register: register 6 switches an
+// 8 KB PRG window, register 2 a 1 KB CHR slot, so each write copies one.
+void Mmc3Switch(benchmark::State& state, uint8_t bankRegister) {
     insertMmc3Cartridge();
-    cpuWrite(0x8000, 6);
+    cpuWrite(0x8000, bankRegister);
     uint8_t bank = 0;
     for (auto _ : state) cpuWrite(0x8001, bank ^= 1);
 }
-BENCHMARK(Mmc3PrgSwitch);
-
-// Alternates between two 1 KB CHR pages: one slot copy per write.
-void Mmc3ChrSwitch(benchmark::State& state) {
-    insertMmc3Cartridge();
-    cpuWrite(0x8000, 2);
-    uint8_t page = 0;
-    for (auto _ : state) cpuWrite(0x8001, page ^= 1);
-}
-BENCHMARK(Mmc3ChrSwitch);
+BENCHMARK_CAPTURE(Mmc3Switch, prg8k, 6);
+BENCHMARK_CAPTURE(Mmc3Switch, chr1k, 2);
 
 // The same PRG bank over and over: nothing to copy.
 void Mmc3SameBank(benchmark::State& state) {
