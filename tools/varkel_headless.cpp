@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "core/input/game_genie.h"
 #include "core/machine/cartridge_loader.h"
 #include "core/machine/frame_loop.h"
 #include "core/machine/machine_state.h"
 #include "core/machine/run_control.h"
 #include "platform/headless/headless_host.h"
 #include "tools/nestest.h"
+#include "tools/press_schedule.h"
 #include "tools/runner_options.h"
 
 namespace {
@@ -35,11 +37,28 @@ int runNestest(const std::string& logPath) {
     return result.matching == result.compared && result.compared > 0 ? 0 : ExitFailure;
 }
 
-// Runs the frame loop as Run/Stop does, pressing "stop" from inside the pump
-// once the wanted number of frames has reached its VBlank line.
-double runFrames(platform::HeadlessHost& host, long frames) {
-    const uint64_t target = machine.frame.framesCompleted + static_cast<uint64_t>(frames);
+// Codes go into the table before the cartridge loads, so its power-on bank
+// copies patch them in. A code the decoder drops is an error, not a silent no-op.
+bool takeGenieCodes(const std::vector<std::string>& codes) {
+    if (codes.empty()) return true;
+    std::vector<std::string> kept = decodeGenieCodes(codes);
+    if (kept.size() == codes.size()) return true;
+    std::fprintf(stderr, "varkel-headless: Game Genie codes are 6 or 8 of the letters APZLGITYEOXUKSVN, at most %d;"
+                 " %zu of %zu given are not usable\n", MaxGenieCodes, codes.size() - kept.size(), codes.size());
+    return false;
+}
+
+// Runs the frame loop as Run/Stop does, pressing buttons and finally "stop"
+// from inside the pump, where user commands run, once the wanted number of
+// frames has reached its VBlank line.
+double runFrames(platform::HeadlessHost& host, const RunnerOptions& options) {
+    const long frames = options.frames;
+    const uint64_t first = machine.frame.framesCompleted;
+    const uint64_t target = first + static_cast<uint64_t>(frames);
+    runner::PressSchedule presses(options.presses);
+    presses.playUpTo(0);
     host.onPump = [&] {
+        presses.playUpTo(static_cast<long>(machine.frame.framesCompleted - first));
         if (machine.frame.framesCompleted >= target) machine.run.running = 0;
     };
     auto start = std::chrono::steady_clock::now();
@@ -76,6 +95,8 @@ int main(int argc, char** argv) {
     platform::setHost(host);
     initEmulator();
     setTimingMode(options->pal ? TimingPal : TimingNtsc);
+    machine.input.ports[1].deviceType = options->port2;
+    if (!takeGenieCodes(options->genieCodes)) return ExitUnusable;
     host.dialogAnswer = options->cartridge;
     LoadOutcome outcome = loadCartridge();
     printMessages(host);
@@ -83,7 +104,7 @@ int main(int argc, char** argv) {
 
     if (options->nestestLog) return runNestest(*options->nestestLog);
 
-    double seconds = runFrames(host, options->frames);
+    double seconds = runFrames(host, *options);
     shutDown();
     printSummary(*options, options->frames);
     if (options->bench) printBench(options->frames, seconds);

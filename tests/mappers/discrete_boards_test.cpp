@@ -1,5 +1,5 @@
+#include "core/cpu/cpu_bus.h"
 #include "core/machine/run_control.h"
-#include "core/mappers/bank_switching.h"
 #include "tests/mappers/board_fixture.h"
 
 namespace varkel::test {
@@ -55,6 +55,7 @@ BOARD_REGISTER_TABLE(Discrete, DiscreteCases);
 
 using DiscreteBoardTest = BoardTest;
 
+// Bit 2 of every $4016 write, after the controller strobe.
 TEST_F(DiscreteBoardTest, VsSystemPortBit2PicksTheUpperChr) {
     insertCartridge(99);
     const struct {
@@ -63,7 +64,7 @@ TEST_F(DiscreteBoardTest, VsSystemPortBit2PicksTheUpperChr) {
     } cases[] = {{0x04, {8, 9, 10, 11, 12, 13, 14, 15}}, {0x00, {0, 1, 2, 3, 4, 5, 6, 7}},
                  {0x05, {8, 9, 10, 11, 12, 13, 14, 15}}, {0x01, {0, 1, 2, 3, 4, 5, 6, 7}}};
     for (const auto& c : cases) {
-        vsSystemPortWrite(c.strobe);
+        cpuWrite(0x4016, c.strobe);
         EXPECT_EQ(chrSelects(), c.pages) << "strobe " << int(c.strobe);
         EXPECT_TRUE(copiesMatchWindows());
     }
