@@ -7,6 +7,7 @@
 #include "core/cpu/cpu_bus.h"
 #include "core/input/game_genie.h"
 #include "core/machine/machine_state.h"
+#include "core/mappers/boards.h"
 
 namespace varkel {
 
@@ -15,6 +16,40 @@ namespace {
 constexpr std::array<bool, 256> supportedMappers = [] {
     std::array<bool, 256> table{};
     for (int n : {0, 1, 2, 3, 4, 7, 8, 9, 10, 11, 15, 16, 17, 23, 24, 34, 64, 66, 71, 90, 91, 99, 230}) table[n] = true;
+    return table;
+}();
+
+// --- Board dispatch ---------------------------------------------------------
+
+struct BoardHandlers {
+    void (*write)(uint16_t address, uint8_t value) = nullptr;
+    void (*scanline)() = nullptr;
+};
+
+// Mapper numbers without an entry ignore register writes and count no lines.
+constexpr std::array<BoardHandlers, 256> Boards = [] {
+    using namespace boards;
+    std::array<BoardHandlers, 256> table{};
+    table[1] = {mmc1Write};
+    table[2] = {unromWrite};
+    table[3] = {cnromWrite};
+    table[4] = {mmc3Write, mmc3Scanline};
+    table[7] = {aoromWrite};
+    table[8] = {ffeF3Write};
+    table[9] = {mmc2Write};
+    table[11] = {colorDreamsWrite};
+    table[15] = {multicart100Write};
+    table[16] = {bandaiWrite, bandaiScanline};
+    table[17] = {ffeF8Write, ffeF8Scanline};
+    table[23] = {vrc2Write};
+    table[24] = {vrc6Write, vrc6Scanline};
+    table[34] = {nina1Write};
+    table[64] = {rambo1Write};
+    table[66] = {gnromWrite};
+    table[71] = {camericaWrite};
+    table[90] = {mapper90Write, mapper90Scanline};
+    table[91] = {mapper91Write};
+    table[230] = {multicart22Write};
     return table;
 }();
 
@@ -122,22 +157,12 @@ void setMirroring(uint8_t p0, uint8_t p1, uint8_t p2, uint8_t p3) {
 
 void mapperWrite(uint16_t address, uint8_t value) {
     if ((address & 0xE000) == 0x6000 && machine.cartridge.sramEnabled) machine.bus.BatteryRam[address - 0x6000] = value;
-    switch (machine.cartridge.mapperNumber) {
-        default:
-            break;  // boards without registers ignore the write
-    }
+    if (auto write = Boards[machine.cartridge.mapperNumber].write) write(address, value);
 }
 
 void mapperScanline() {
-    switch (machine.cartridge.mapperNumber) {
-        default:
-            break;  // only boards with an interrupt counter count lines
-    }
+    if (auto step = Boards[machine.cartridge.mapperNumber].scanline) step();
 }
-
-void mmc2TileFetched(uint8_t) {}  // the MMC2 latches arrive with the boards
-
-void vsSystemPortWrite(uint8_t) {}  // placeholder: the VS System board arrives with the boards
 
 void cartridgeReset() {
     const ResetRow& row = resetRowFor(machine.cartridge.mapperNumber);

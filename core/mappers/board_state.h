@@ -20,7 +20,10 @@ struct Mmc1State {
     uint8_t chrBank0 = 0;
     uint8_t chrBank1 = 0;
     uint8_t prgBank = 0;
-    uint8_t prgSwitchLow = 0;
+    uint8_t prgSwitchLow = 0;  // control bit 2: the 16 KB switch goes to $8000
+    uint8_t prgSplit = 0;      // control bit 3: 16 KB PRG mode
+    uint8_t chr4k = 0;         // control bit 4: two 4 KB CHR banks
+    uint8_t prgHighBlock = 0;  // chrBank0 bit 4: the upper 256 KB of PRG
 };
 
 struct Mmc3State {
@@ -36,6 +39,34 @@ struct Mmc2State {
     uint8_t latch[2] = {};
 };
 
+// Konami VRC2 type B (mapper 23): the two nibbles of each CHR register.
+struct Vrc2State {
+    uint8_t chrLow[8] = {};
+    uint8_t chrHigh[8] = {};
+};
+
+// Konami VRC6 (mapper 24): a scanline counter that fires when it reaches 255.
+struct Vrc6State {
+    uint8_t irqCounter = 0;
+    uint8_t irqEnabled = 0;
+};
+
+// The 16-bit scanline counters of the Bandai (mapper 16) and FFE F8xxx
+// (mapper 17) boards.
+struct WideIrqCounter {
+    uint16_t irqCounter = 0;
+    uint8_t irqEnabled = 0;
+};
+using BandaiState = WideIrqCounter;
+using FfeState = WideIrqCounter;
+
+// Board 90: an 8-bit down-counter with a reload latch.
+struct Mapper90State {
+    uint8_t irqCounter = 0;
+    uint8_t irqLatch = 0;
+    uint8_t irqEnabled = 0;
+};
+
 struct Mapper230State {
     uint8_t powerCycleCount = 0;
     uint8_t unromMode = 0;
@@ -47,6 +78,11 @@ struct BoardState {
     Mmc1State mmc1;
     Mmc3State mmc3;
     Mmc2State mmc2;
+    Vrc2State vrc2;
+    Vrc6State vrc6;
+    BandaiState bandai;
+    FfeState ffe;
+    Mapper90State mapper90;
     Mapper230State mapper230;
 };
 

@@ -1,0 +1,66 @@
+// Konami VRC2 type B (mapper 23) and VRC6 (mapper 24) with its scanline counter.
+#include "core/cpu/cpu.h"
+#include "core/mappers/bank_arithmetic.h"
+#include "core/mappers/bank_switching.h"
+#include "core/mappers/boards.h"
+
+namespace varkel::boards {
+
+namespace {
+
+// Each CHR register is loaded a nibble at a time: even addresses write the
+// low half (all eight bits of it), odd ones the high half. Address bits 12,
+// 13 and 1 name the register, so $F000-$F003 repeat $B000-$B003.
+void vrc2ChrWrite(uint16_t address, uint8_t value) {
+    Vrc2State& s = machine.boards.vrc2;
+    const int r = (((address + 0x1000) & 0x3000) >> 11) | ((address & 2) >> 1);
+    if (address & 1) {
+        s.chrHigh[r] = static_cast<uint8_t>(value << 4);
+    } else {
+        s.chrLow[r] = value;
+    }
+    switchChrSlot(r, s.chrLow[r] | s.chrHigh[r]);
+}
+
+}  // namespace
+
+void vrc2Write(uint16_t address, uint8_t value) {
+    static constexpr Mirroring Arrangements[4] = {Mirroring::Vertical, Mirroring::Horizontal,
+                                                  Mirroring::SinglePage1, Mirroring::SinglePage0};
+    switch (address >> 12) {
+        case 0x8: switchPrgWindow(0, value); break;
+        case 0x9: mirrorByCode(Arrangements, value); break;
+        case 0xA: switchPrgWindow(1, value); break;
+        case 0xB: case 0xC: case 0xD: case 0xE: case 0xF: vrc2ChrWrite(address, value); break;
+        default: break;  // below $8000
+    }
+}
+
+void vrc6Write(uint16_t address, uint8_t value) {
+    static constexpr Mirroring Arrangements[4] = {Mirroring::Vertical, Mirroring::Horizontal,
+                                                  Mirroring::SinglePage0, Mirroring::SinglePage1};
+    Vrc6State& s = machine.boards.vrc6;
+    switch (address) {
+        case 0x8000: switchPrgRun(0, 2, maskedPrgBank(2 * value)); break;
+        case 0xB003: mirrorByCode(Arrangements, (value & 0x0C) >> 2); break;
+        case 0xC000: switchPrgWindow(2, maskedPrgBank(value)); break;
+        case 0xD000: case 0xD001: case 0xD002: case 0xD003: switchChrSlot(address & 3, value); break;
+        case 0xE000: case 0xE001: case 0xE002: case 0xE003: switchChrSlot(4 + (address & 3), value); break;
+        case 0xF000: s.irqCounter = value; break;
+        case 0xF001: s.irqEnabled = value != 0; break;
+        case 0xF002: s.irqCounter = 0; break;
+        default: break;  // the sound registers and everything else
+    }
+}
+
+// Counts every line, enabled or not; fires once at 255 and then stops.
+void vrc6Scanline() {
+    Vrc6State& s = machine.boards.vrc6;
+    ++s.irqCounter;
+    if (!s.irqEnabled || s.irqCounter != 255) return;
+    takeIrq();
+    s.irqCounter = 0;
+    s.irqEnabled = 0;
+}
+
+}  // namespace varkel::boards

@@ -1,0 +1,69 @@
+#include "core/machine/frame_loop.h"
+#include "core/machine/run_control.h"
+#include "tests/mappers/board_fixture.h"
+
+namespace varkel::test {
+namespace {
+
+using BoardLifecycleTest = BoardTest;
+
+// Only MMC1 and MMC3 start clean at a power-on; every other board keeps what
+// the last cartridge left until the game writes it.
+TEST_F(BoardLifecycleTest, PowerOnClearsOnlyMmc1AndMmc3) {
+    insertCartridge(4);
+    BoardState& boards = machine.boards;
+    boards.mmc1.shiftCount = 3;
+    boards.mmc1.prgSplit = 1;
+    boards.mmc3.irqLatch = 9;
+    boards.mmc3.chrInvert = 1;
+    boards.vrc2.chrHigh[4] = 0x30;
+    boards.vrc6 = {.irqCounter = 7, .irqEnabled = 1};
+    boards.bandai = {.irqCounter = 0x1234, .irqEnabled = 1};
+    boards.ffe = {.irqCounter = 0x4321, .irqEnabled = 1};
+    boards.mapper90 = {.irqCounter = 1, .irqLatch = 2, .irqEnabled = 1};
+
+    powerOn();
+    EXPECT_EQ(boards.mmc1.shiftCount, 0);
+    EXPECT_EQ(boards.mmc1.prgSplit, 0);
+    EXPECT_EQ(boards.mmc3.irqLatch, 0);
+    EXPECT_EQ(boards.mmc3.chrInvert, 0);
+    EXPECT_EQ(boards.vrc2.chrHigh[4], 0x30);
+    EXPECT_EQ(boards.vrc6.irqCounter, 7);
+    EXPECT_EQ(boards.bandai.irqCounter, 0x1234);
+    EXPECT_EQ(boards.ffe.irqCounter, 0x4321);
+    EXPECT_EQ(boards.mapper90.irqLatch, 2);
+    EXPECT_EQ(boards.mapper90.irqEnabled, 1);
+}
+
+TEST_F(BoardLifecycleTest, WarmResetKeepsTheMmc3CounterCounting) {
+    insertCartridge(4);
+    write({{0xC000, 3}, {0xE001, 0}, {0x8000, 0x80}});
+    machine.ppu.showBackground = 1;
+    nextScanline();
+    warmReset();
+    EXPECT_EQ(machine.boards.mmc3.irqCounter, 2);
+    EXPECT_EQ(machine.boards.mmc3.irqEnabled, 1);
+    EXPECT_EQ(machine.boards.mmc3.chrInvert, 1);
+}
+
+// The VRC2 reset selects pages 0-7 but keeps both halves of each register.
+TEST_F(BoardLifecycleTest, Vrc2HalvesSurviveAReset) {
+    insertCartridge(23);
+    write({{0xB001, 1}, {0xB000, 4}});
+    warmReset();
+    EXPECT_EQ(chrSelects()[0], 0);
+    write({{0xB000, 5}});
+    EXPECT_EQ(chrSelects()[0], 0x15);
+}
+
+TEST_F(BoardLifecycleTest, Vrc6ResetLeavesTheChrSelects) {
+    insertCartridge(24);
+    write({{0xD000, 9}, {0x8000, 3}});
+    warmReset();
+    EXPECT_EQ(chrSelects()[0], 9);
+    EXPECT_EQ(prgSelects(), (PrgBanks{0, 1, 14, 15}));
+    EXPECT_TRUE(copiesMatchWindows());
+}
+
+}  // namespace
+}  // namespace varkel::test

@@ -1,0 +1,64 @@
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "core/machine/cartridge_loader.h"
+#include "core/machine/run_control.h"
+#include "tests/support/machine_fixture.h"
+
+namespace varkel::test {
+namespace {
+
+using ExternalCartridgeTest = MachineTest;
+
+constexpr char Mapper28[] = "mappers/unsupported-mapper28.nes";
+
+TEST_F(ExternalCartridgeTest, Mapper28IsRefusedWithTheMappersMessage) {
+    SKIP_WITHOUT_ROMS(rom, Mapper28);
+    host.dialogAnswer = rom.string();
+    EXPECT_EQ(loadCartridge(), LoadOutcome::Refused);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "This game's mapper is not supported (28)!");
+    EXPECT_EQ(host.messages[0].caption, "Error: Mappers");
+}
+
+TEST_F(ExternalCartridgeTest, RunnerExitsWith2OnMapper28) {
+    SKIP_WITHOUT_ROMS(rom, Mapper28);
+    const std::string command =
+        std::string("'") + VARKEL_HEADLESS_PATH + "' '" + rom.string() + "' --frames 1 >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+// Each board cartridge of the corpus loads and runs 600 frames. It runs from
+// a copy, so that a battery cartridge's save file is not left in the corpus.
+class ExternalBoardRunTest : public MachineTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ExternalBoardRunTest, Runs600Frames) {
+    SKIP_WITHOUT_ROMS(rom, GetParam());
+    TempDir dir;
+    const std::filesystem::path copy = dir.path(rom.filename().string());
+    std::filesystem::copy_file(rom, copy);
+    host.dialogAnswer = copy.string();
+    ASSERT_EQ(loadCartridge(), LoadOutcome::Loaded);
+    host.onPump = [] {
+        if (machine.frame.framesCompleted >= 600) machine.run.running = 0;
+    };
+    toggleRun();
+    shutDown();
+    EXPECT_EQ(machine.frame.framesCompleted, 600u);
+    EXPECT_TRUE(host.messages.empty()) << host.messages.front().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Mappers, ExternalBoardRunTest,
+                         ::testing::Values("mappers/240pee-unrom.nes", "mappers/litewall-mmc1-battery.nes",
+                                           "mappers/rastesam4-mmc3.nes", "mappers/test_buttons-cnrom.nes"),
+                         [](const auto& info) {
+                             std::string name = std::filesystem::path(info.param).stem().string();
+                             for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace varkel::test
