@@ -6,10 +6,13 @@
 
 #include "core/machine/cartridge_loader.h"
 #include "core/machine/frame_loop.h"
+#include "core/machine/frame_skip.h"
 #include "core/machine/machine_state.h"
 #include "core/machine/run_control.h"
 #include "platform/headless/headless_host.h"
+#include "core/ppu/screenshot.h"
 #include "tools/nestest.h"
+#include "tools/picture_report.h"
 #include "tools/runner_options.h"
 
 namespace {
@@ -20,8 +23,10 @@ using varkel::runner::RunnerOptions;
 constexpr int ExitFailure = 1;
 constexpr int ExitUnusable = 2;
 
-void printMessages(const platform::HeadlessHost& host) {
+// Message boxes the core showed since the last call, on stderr.
+void printMessages(platform::HeadlessHost& host) {
     for (const auto& message : host.messages) std::fprintf(stderr, "%s\n", message.text.c_str());
+    host.messages.clear();
 }
 
 int runNestest(const std::string& logPath) {
@@ -50,10 +55,17 @@ double runFrames(platform::HeadlessHost& host, long frames) {
 }
 
 void printSummary(const RunnerOptions& options, long frames) {
-    std::printf("cartridge=%s mapper=%u timing=%s instructions=%llu frames=%ld\n",
+    std::printf("cartridge=%s mapper=%u timing=%s instructions=%llu frames=%ld crc32=%08X\n",
                 std::filesystem::path(options.cartridge).filename().c_str(), machine.cartridge.mapperNumber,
                 options.pal ? "PAL" : "NTSC", static_cast<unsigned long long>(machine.run.instructionsExecuted),
-                frames);
+                frames, runner::pictureCrc32(machine.timing.visibleLines));
+}
+
+bool saveScreenshot(const std::string& path) {
+    std::string error;
+    if (savePictureBmp(path.c_str(), machine.timing.visibleLines, error)) return true;
+    std::fprintf(stderr, "cannot save %s: %s\n", path.c_str(), error.c_str());
+    return false;
 }
 
 void printBench(long frames, double seconds) {
@@ -73,9 +85,13 @@ int main(int argc, char** argv) {
     }
 
     platform::HeadlessHost host;
+    host.depth = 8 * options->depth;
     platform::setHost(host);
     initEmulator();
     setTimingMode(options->pal ? TimingPal : TimingNtsc);
+    readCounterFrequency();
+    machine.frame.frameSkip = static_cast<int32_t>(options->frameSkip);
+    machine.settings.automaticFrameSkip = 0;
     host.dialogAnswer = options->cartridge;
     LoadOutcome outcome = loadCartridge();
     printMessages(host);
@@ -85,7 +101,10 @@ int main(int argc, char** argv) {
 
     double seconds = runFrames(host, options->frames);
     shutDown();
+    printMessages(host);
     printSummary(*options, options->frames);
     if (options->bench) printBench(options->frames, seconds);
+    if (options->text) runner::printNameTables(stdout);
+    if (options->screenshot && !saveScreenshot(*options->screenshot)) return ExitFailure;
     return 0;
 }
