@@ -1,6 +1,5 @@
 // varkel-headless: runs a cartridge without a window, for tests, scripts and
 // benchmarks.
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -9,10 +8,11 @@
 #include "core/machine/frame_skip.h"
 #include "core/machine/machine_state.h"
 #include "core/machine/run_control.h"
-#include "platform/headless/headless_host.h"
 #include "core/ppu/screenshot.h"
+#include "platform/headless/headless_host.h"
 #include "tools/nestest.h"
 #include "tools/picture_report.h"
+#include "tools/run_frames.h"
 #include "tools/runner_options.h"
 
 namespace {
@@ -38,20 +38,6 @@ int runNestest(const std::string& logPath) {
     std::printf("nestest: %d of %d lines match\n", result.matching, result.compared);
     if (!result.firstMismatch.empty()) std::printf("first mismatch at %s\n", result.firstMismatch.c_str());
     return result.matching == result.compared && result.compared > 0 ? 0 : ExitFailure;
-}
-
-// Runs the frame loop as Run/Stop does, pressing "stop" from inside the pump
-// once the wanted number of frames has reached its VBlank line.
-double runFrames(platform::HeadlessHost& host, long frames) {
-    const uint64_t target = machine.frame.framesCompleted + static_cast<uint64_t>(frames);
-    host.onPump = [&] {
-        if (machine.frame.framesCompleted >= target) machine.run.running = 0;
-    };
-    auto start = std::chrono::steady_clock::now();
-    if (frames > 0) toggleRun();
-    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    host.onPump = nullptr;
-    return elapsed.count();
 }
 
 void printSummary(const RunnerOptions& options, long frames) {
@@ -99,7 +85,7 @@ int main(int argc, char** argv) {
 
     if (options->nestestLog) return runNestest(*options->nestestLog);
 
-    double seconds = runFrames(host, options->frames);
+    double seconds = runner::runFrames(host, options->frames);
     shutDown();
     printMessages(host);
     printSummary(*options, options->frames);
