@@ -82,6 +82,34 @@ clear_oam:
     bne @sprite
     rts
 
+; Waits for this frame's sprite 0 hit: first for the last frame's flag to
+; clear at the frame start, then for the new one.
+wait_sprite0_hit:
+    bit PPUSTATUS
+    bvs wait_sprite0_hit
+:   bit PPUSTATUS
+    bvc :-
+    rts
+
+; Scroll (0, 0), name table 0, NMI on: the top of every frame.
+scroll_home:
+    lda #0
+    sta PPUSCROLL
+    sta PPUSCROLL
+    lda #CTRL_NMI
+    sta PPUCTRL
+    rts
+
+; Prints the zero-ended string at ptr at the current PPU address.
+print_string:
+    ldy #0
+:   lda (ptr), y
+    beq :+
+    sta PPUDATA
+    iny
+    bne :-
+:   rts
+
 sprite_dma:
     lda #0
     sta OAMADDR

@@ -292,14 +292,11 @@ main:
     sta figure_y
     jsr place_sprites
     jsr wait_vblank
-    jsr show_title_bar
+    jsr scroll_home
     lda #MASK_BOTH
     sta PPUMASK
 frame:
-:   bit PPUSTATUS               ; wait for the bar's bottom
-    bvs :-
-:   bit PPUSTATUS
-    bvc :-
+    jsr wait_sprite0_hit        ; the bar's bottom
     lda camera
     sta PPUSCROLL
     lda #0
@@ -328,7 +325,8 @@ nmi:
     tya
     pha
     jsr sprite_dma
-    jsr show_title_bar
+    bit PPUSTATUS               ; the scroll pair starts afresh
+    jsr scroll_home             ; the title bar
     lda #1
     sta frame_ready
     pla
@@ -337,12 +335,3 @@ nmi:
     tax
     pla
     rti
-
-show_title_bar:
-    bit PPUSTATUS
-    lda #0
-    sta PPUSCROLL
-    sta PPUSCROLL
-    lda #CTRL_NMI
-    sta PPUCTRL
-    rts

@@ -21,6 +21,13 @@ void putLittleEndian(uint8_t* at, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
+// A pixel as the file holds it: blue, green, red.
+void putBgr(uint8_t* out, const uint8_t* rgb) {
+    out[0] = rgb[2];
+    out[1] = rgb[1];
+    out[2] = rgb[0];
+}
+
 void writeBmpHeader(uint8_t* header, int rows) {
     std::memset(header, 0, BmpHeaderSize);
     const uint32_t imageSize = static_cast<uint32_t>(BmpRowBytes * rows);
@@ -56,12 +63,7 @@ bool saveFrameBufferBmp(int rows, std::string& error) {
     uint8_t palette[256][3];
     platform::host().displayPalette(palette);
     return saveBmp(ScreenshotFileName, rows, [&](int y, uint8_t* out) {
-        for (int x = 0; x < PictureWidth; ++x, out += 3) {
-            const uint8_t* rgb = palette[pixels[y * PictureWidth + x]];
-            out[0] = rgb[2];
-            out[1] = rgb[1];
-            out[2] = rgb[0];
-        }
+        for (int x = 0; x < PictureWidth; ++x, out += 3) putBgr(out, palette[pixels[y * PictureWidth + x]]);
     }, error);
 }
 
@@ -83,12 +85,7 @@ void writeScreenshot() {
 
 void pictureRowBgr(int y, uint8_t* out) {
     const uint8_t* colours = pictureColours(y);
-    for (int x = 0; x < PictureWidth; ++x, out += 3) {
-        const uint8_t* rgb = NesColourTable[shownColour(colours[x])];
-        out[0] = rgb[2];
-        out[1] = rgb[1];
-        out[2] = rgb[0];
-    }
+    for (int x = 0; x < PictureWidth; ++x, out += 3) putBgr(out, NesColourTable[shownColour(colours[x])]);
 }
 
 bool savePictureBmp(const char* path, int rows, std::string& error) {

@@ -88,28 +88,17 @@ main:
     sta $0203
     jsr sprite_dma
     jsr wait_vblank
-    jsr show_top_half
+    jsr scroll_home
     lda #MASK_BOTH
     sta PPUMASK
 frame:
-:   bit PPUSTATUS       ; the hit flag of the last frame clears at the frame start
-    bvs :-
-:   bit PPUSTATUS
-    bvc :-
+    jsr wait_sprite0_hit
     lda #CTRL_NMI | CTRL_BG_HIGH
     sta PPUCTRL
     jmp frame
 
 nmi:
     pha
-    jsr show_top_half
+    jsr scroll_home         ; table 0 again for the top half
     pla
     rti
-
-show_top_half:
-    lda #0
-    sta PPUSCROLL
-    sta PPUSCROLL
-    lda #CTRL_NMI
-    sta PPUCTRL
-    rts

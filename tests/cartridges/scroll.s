@@ -99,10 +99,7 @@ main:
     lda #MASK_BOTH
     sta PPUMASK
 frame:
-:   bit PPUSTATUS
-    bvs :-
-:   bit PPUSTATUS
-    bvc :-
+    jsr wait_sprite0_hit
     ppu_address SPLIT_ADDRESS
     jmp frame
 

@@ -52,16 +52,6 @@ texts:
 
 .code
 
-; Prints the zero-ended string at ptr at the current PPU address.
-print_string:
-    ldy #0
-:   lda (ptr), y
-    beq :+
-    sta PPUDATA
-    iny
-    bne :-
-:   rts
-
 ; Waits for VBlank and gives the status read then, hit flag masked, in A.
 vblank_hit_flag:
     lda PPUSTATUS
@@ -132,10 +122,7 @@ main:
     lda #CTRL_NMI
     sta PPUCTRL
 frame:
-:   bit PPUSTATUS
-    bvs :-
-:   bit PPUSTATUS
-    bvc :-
+    jsr wait_sprite0_hit
     lda #4
     sta PPUSCROLL
     lda #0
@@ -144,9 +131,7 @@ frame:
 
 nmi:
     pha
-    lda #0
-    sta PPUSCROLL
-    sta PPUSCROLL
+    jsr scroll_home
     pla
     rti
 

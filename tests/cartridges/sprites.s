@@ -84,28 +84,17 @@ main:
     bne :-
     jsr sprite_dma
     jsr wait_vblank
-    jsr eight_by_eight
+    jsr scroll_home
     lda #MASK_BOTH
     sta PPUMASK
 frame:
-:   bit PPUSTATUS
-    bvs :-
-:   bit PPUSTATUS
-    bvc :-
+    jsr wait_sprite0_hit
     lda #CTRL_NMI | CTRL_TALL
     sta PPUCTRL
     jmp frame
 
 nmi:
     pha
-    jsr eight_by_eight
+    jsr scroll_home         ; 8x8 sprites again for the top half
     pla
     rti
-
-eight_by_eight:
-    lda #0
-    sta PPUSCROLL
-    sta PPUSCROLL
-    lda #CTRL_NMI
-    sta PPUCTRL
-    rts

@@ -126,15 +126,6 @@ read_palette_pair:
 
 ; --- Printing ---------------------------------------------------------------
 
-print_string:
-    ldy #0
-:   lda (ptr), y
-    beq :+
-    sta PPUDATA
-    iny
-    bne :-
-:   rts
-
 ; Prints A as two hex digits and a space.
 print_hex:
     pha
