@@ -100,6 +100,16 @@ scroll_home:
     sta PPUCTRL
     rts
 
+; Sends the sprite shadow, waits for VBlank and turns the picture on at the
+; top of name table 0.
+start_rendering:
+    jsr sprite_dma
+    jsr wait_vblank
+    jsr scroll_home
+    lda #MASK_BOTH
+    sta PPUMASK
+    rts
+
 ; Prints the zero-ended string at ptr at the current PPU address.
 print_string:
     ldy #0

@@ -71,13 +71,9 @@ fill_attributes:
     rts
 
 main:
-    point_at palette
-    jsr load_palette
-    jsr clear_nametables
+    prepare_screen palette, texts
     jsr fill_rows
     jsr fill_attributes
-    point_at texts
-    jsr print_list
     lda #SPLIT_Y
     sta $0200
     lda #TILE_SOLID3
@@ -86,11 +82,7 @@ main:
     sta $0202
     lda #244
     sta $0203
-    jsr sprite_dma
-    jsr wait_vblank
-    jsr scroll_home
-    lda #MASK_BOTH
-    sta PPUMASK
+    jsr start_rendering
 frame:
     jsr wait_sprite0_hit
     lda #CTRL_NMI | CTRL_BG_HIGH

@@ -93,11 +93,7 @@ run_check:
     rts
 
 main:
-    point_at palette
-    jsr load_palette
-    jsr clear_nametables
-    point_at texts
-    jsr print_list
+    prepare_screen palette, texts
     lda #SPRITE0_Y
     sta $0200
     lda #16

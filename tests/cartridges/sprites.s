@@ -64,9 +64,7 @@ texts:
 .code
 
 main:
-    point_at palette
-    jsr load_palette
-    jsr clear_nametables
+    prepare_screen palette, texts
     ; the band: tile rows 6 and 7, columns 17-30
     .repeat 2, row
         ppu_address $2000 + (6 + row) * 32 + 17
@@ -74,19 +72,13 @@ main:
         ldy #14
         jsr vram_fill
     .endrepeat
-    point_at texts
-    jsr print_list
     ldx #0
 :   lda sprites, x
     sta $0200, x
     inx
     cpx #sprites_end - sprites
     bne :-
-    jsr sprite_dma
-    jsr wait_vblank
-    jsr scroll_home
-    lda #MASK_BOTH
-    sta PPUMASK
+    jsr start_rendering
 frame:
     jsr wait_sprite0_hit
     lda #CTRL_NMI | CTRL_TALL

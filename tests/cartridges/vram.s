@@ -200,11 +200,7 @@ call_ptr:
     jmp (ptr)
 
 main:
-    point_at palette
-    jsr load_palette
-    jsr clear_nametables
-    point_at texts
-    jsr print_list
+    prepare_screen palette, texts
     lda #0
     sta check
 :   jsr run_check
