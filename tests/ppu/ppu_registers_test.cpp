@@ -30,6 +30,8 @@ struct RegisterCase {
     std::function<void()> check;  // may be empty
 };
 
+void PrintTo(const RegisterCase& c, std::ostream* os) { *os << c.name; }
+
 uint8_t& ppuByte(uint16_t address) { return *machine.ppuMemory.PpuAddressMap[address]; }
 
 const std::vector<RegisterCase>& registerCases() {
