@@ -7,9 +7,11 @@
 
 namespace varkel::runner {
 
-double runFrames(platform::HeadlessHost& host, long frames) {
-    const uint64_t target = machine.frame.framesCompleted + static_cast<uint64_t>(frames);
+double runFrames(platform::HeadlessHost& host, long frames, const std::function<void(long)>& atPump) {
+    const uint64_t first = machine.frame.framesCompleted;
+    const uint64_t target = first + static_cast<uint64_t>(frames);
     host.onPump = [&] {
+        if (atPump) atPump(static_cast<long>(machine.frame.framesCompleted - first));
         if (machine.frame.framesCompleted >= target) machine.run.running = 0;
     };
     auto start = std::chrono::steady_clock::now();

@@ -1,14 +1,17 @@
 #include "tools/runner_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <string_view>
+#include <utility>
 
 namespace varkel::runner {
 
 const char Usage[] =
     "usage: varkel-headless CARTRIDGE [--frames N] [--pal] [--skip K] [--depth D] [--screenshot FILE]\n"
     "                       [--text] [--nestest LOG] [--bench]\n"
+    "                       [--press FRAME:BUTTONS[:COUNT]]... [--genie CODE]... [--port2 DEVICE]\n"
     "  --frames N         run N frames (default 60)\n"
     "  --pal              PAL timing instead of NTSC\n"
     "  --skip K           draw one frame in K (default 1)\n"
@@ -16,7 +19,13 @@ const char Usage[] =
     "  --screenshot FILE  save the last drawn picture as a 24-bit BMP\n"
     "  --text             print the four name-table pages as text\n"
     "  --nestest LOG      run cpu/nestest.nes in automation mode and compare with LOG\n"
-    "  --bench            print emulated frames and instructions per second\n";
+    "  --bench            print emulated frames and instructions per second\n"
+    "  --press FRAME:BUTTONS[:COUNT]\n"
+    "                     hold port 1 buttons (a, b, select, start, up, down, left, right,\n"
+    "                     joined by +) from frame FRAME for COUNT frames (default 1);\n"
+    "                     frame 0 is the start of the run; repeatable\n"
+    "  --genie CODE       apply a Game Genie code (6 or 8 letters); repeatable\n"
+    "  --port2 DEVICE     joypad (default), zapper or paddle on controller port 2\n";
 
 namespace {
 
@@ -42,6 +51,61 @@ bool parseInRange(std::string_view text, long lowest, long highest, long& into) 
     return true;
 }
 
+// Splits at the first `separator`: the part before it, and `text` keeps the rest
+// (empty when there is no separator).
+std::string_view takeField(std::string_view& text, char separator) {
+    size_t at = text.find(separator);
+    std::string_view field = text.substr(0, at);
+    text = at == std::string_view::npos ? std::string_view() : text.substr(at + 1);
+    return field;
+}
+
+constexpr std::string_view ButtonNames[JoypadButtons] = {"a", "b", "select", "start", "up", "down", "left", "right"};
+
+bool parseButtons(std::string_view text, uint8_t& into) {
+    into = 0;
+    while (!text.empty()) {
+        std::string_view name = takeField(text, '+');
+        size_t button = 0;
+        while (button < JoypadButtons && ButtonNames[button] != name) ++button;
+        if (button == JoypadButtons) return false;
+        into |= static_cast<uint8_t>(1 << button);
+    }
+    return into != 0;
+}
+
+// FRAME:BUTTONS[:COUNT], COUNT at least 1.
+bool parsePress(std::string_view text, ButtonPress& into) {
+    auto colons = std::count(text.begin(), text.end(), ':');
+    if (colons != 1 && colons != 2) return false;
+    bool hasCount = colons == 2;
+    std::string_view frame = takeField(text, ':');
+    std::string_view buttons = takeField(text, ':');
+    if (!parseCount(frame, into.frame) || !parseButtons(buttons, into.buttons)) return false;
+    if (hasCount && (!parseCount(text, into.frames) || into.frames == 0)) return false;
+    return true;
+}
+
+bool addPress(RunnerOptions& options, std::string_view text) {
+    ButtonPress press;
+    if (!parsePress(text, press)) return false;
+    options.presses.push_back(press);
+    return true;
+}
+
+constexpr std::pair<std::string_view, DeviceType> Port2Devices[] = {
+    {"joypad", DeviceJoypad}, {"zapper", DeviceZapper}, {"paddle", DevicePaddle}};
+
+bool parsePort2(std::string_view text, DeviceType& into) {
+    for (const auto& [name, device] : Port2Devices) {
+        if (name == text) {
+            into = device;
+            return true;
+        }
+    }
+    return false;
+}
+
 const OptionSpec Options[] = {
     {"--frames", true, [](RunnerOptions& o, std::string_view v) { return parseCount(v, o.frames); }},
     {"--pal", false, [](RunnerOptions& o, std::string_view) { return o.pal = true; }},
@@ -62,6 +126,12 @@ const OptionSpec Options[] = {
          o.nestestLog = std::string(v);
          return true;
      }},
+    {"--press", true, addPress},
+    {"--genie", true, [](RunnerOptions& o, std::string_view v) {
+         o.genieCodes.emplace_back(v);
+         return true;
+     }},
+    {"--port2", true, [](RunnerOptions& o, std::string_view v) { return parsePort2(v, o.port2); }},
 };
 
 const OptionSpec* findOption(std::string_view name) {

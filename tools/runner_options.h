@@ -1,8 +1,20 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "core/input/input_state.h"
 
 namespace varkel::runner {
+
+// Port 1 buttons held from `frame` for `frames` frames; bit i of `buttons` is
+// button i in serial order (A, B, Select, Start, Up, Down, Left, Right).
+struct ButtonPress {
+    long frame = 0;
+    uint8_t buttons = 0;
+    long frames = 1;
+};
 
 struct RunnerOptions {
     std::string cartridge;
@@ -14,6 +26,9 @@ struct RunnerOptions {
     long frameSkip = 1;  // a fixed skip; the automatic mode stays off
     std::optional<std::string> screenshot;
     std::optional<std::string> nestestLog;
+    std::vector<ButtonPress> presses;
+    std::vector<std::string> genieCodes;
+    DeviceType port2 = DeviceJoypad;
 };
 
 // Parses the command line; on failure returns nothing with the reason in `error`.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "core/input/game_genie.h"
 #include "core/machine/cartridge_loader.h"
 #include "core/machine/frame_loop.h"
 #include "core/machine/frame_skip.h"
@@ -12,6 +13,7 @@
 #include "platform/headless/headless_host.h"
 #include "tools/nestest.h"
 #include "tools/picture_report.h"
+#include "tools/press_schedule.h"
 #include "tools/run_frames.h"
 #include "tools/runner_options.h"
 
@@ -38,6 +40,17 @@ int runNestest(const std::string& logPath) {
     std::printf("nestest: %d of %d lines match\n", result.matching, result.compared);
     if (!result.firstMismatch.empty()) std::printf("first mismatch at %s\n", result.firstMismatch.c_str());
     return result.matching == result.compared && result.compared > 0 ? 0 : ExitFailure;
+}
+
+// Codes go into the table before the cartridge loads, so its power-on bank
+// copies patch them in. A code the decoder drops is an error, not a silent no-op.
+bool takeGenieCodes(const std::vector<std::string>& codes) {
+    if (codes.empty()) return true;
+    std::vector<std::string> kept = decodeGenieCodes(codes);
+    if (kept.size() == codes.size()) return true;
+    std::fprintf(stderr, "varkel-headless: Game Genie codes are 6 or 8 of the letters APZLGITYEOXUKSVN, at most %d;"
+                 " %zu of %zu given are not usable\n", MaxGenieCodes, codes.size() - kept.size(), codes.size());
+    return false;
 }
 
 void printSummary(const RunnerOptions& options, long frames) {
@@ -78,6 +91,8 @@ int main(int argc, char** argv) {
     readCounterFrequency();
     machine.frame.frameSkip = static_cast<int32_t>(options->frameSkip);
     machine.settings.automaticFrameSkip = 0;
+    machine.input.ports[1].deviceType = options->port2;
+    if (!takeGenieCodes(options->genieCodes)) return ExitUnusable;
     host.dialogAnswer = options->cartridge;
     LoadOutcome outcome = loadCartridge();
     printMessages(host);
@@ -85,7 +100,10 @@ int main(int argc, char** argv) {
 
     if (options->nestestLog) return runNestest(*options->nestestLog);
 
-    double seconds = runner::runFrames(host, options->frames);
+    runner::PressSchedule presses(options->presses);
+    presses.playUpTo(0);
+    double seconds =
+        runner::runFrames(host, options->frames, [&](long framesDone) { presses.playUpTo(framesDone); });
     shutDown();
     printMessages(host);
     printSummary(*options, options->frames);

@@ -5,9 +5,23 @@ namespace varkel {
 
 enum DeviceType : uint8_t { DeviceJoypad = 0, DevicePaddle = 1, DeviceZapper = 2 };
 
+constexpr int SerialSteps = 24;
+constexpr int JoypadButtons = 8;  // A, B, Select, Start, Up, Down, Left, Right
+
+// KeyBindings entries: port 1's buttons from 0, port 2's from 9, in button order.
+// The paddle reuses port 2's A, Left and Right keys.
+enum KeyBindingEntry : int {
+    BindPort1A = 0,
+    BindCoin = 8,
+    BindPort2A = 9,
+    BindPaddleButton = BindPort2A,
+    BindPaddleLeft = 15,
+    BindPaddleRight = 16,
+};
+
 struct ControllerPort {
     uint8_t deviceType = DeviceJoypad;
-    uint8_t latches[24] = {};
+    uint8_t latches[SerialSteps] = {};
     uint8_t position = 0;
     uint8_t strobe = 0;
 };
@@ -23,17 +37,18 @@ struct InputState {
     uint8_t coinInserted = 0;
 };
 
+// One decoded Game Genie code; `compare` is used by 8-letter codes only.
 struct GenieCode {
+    uint8_t eightLetters = 0;
     uint16_t address = 0;
     uint8_t value = 0;
-    uint8_t compareValue = 0;
-    uint8_t eightLetters = 0;
+    uint8_t compare = 0;
 };
 
 constexpr int MaxGenieCodes = 50;
 
 struct GenieTable {
-    GenieCode codes[MaxGenieCodes];
+    GenieCode genieCodes[MaxGenieCodes];
     int32_t genieCodeCount = 0;
 };
 

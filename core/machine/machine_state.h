@@ -78,7 +78,7 @@ struct EmulatorSettings {
     uint8_t automaticFrameSkip = 0;
     int32_t maxFrameSkip = 0;
     uint8_t soundEnabled = 0;
-    int32_t playbackRate = 44100;
+    int32_t playbackRate = 22050;
 };
 
 // The whole emulated console. There is exactly one, `machine`, with static storage.

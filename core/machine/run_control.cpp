@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 
 #include "core/cpu/cpu.h"
 #include "core/machine/cartridge_loader.h"
@@ -54,16 +55,8 @@ void resetControllerPorts() {
     }
 }
 
-void resetApu() {
-    ApuState& apu = machine.apu;
-    apu.squareEnabled[0] = apu.squareEnabled[1] = 0;
-    apu.triangleEnabled = apu.noiseEnabled = apu.dmcEnabled = 0;
-    for (int channel = 0; channel < 2; ++channel) {
-        apu.squareLength[channel] = 0;
-        apu.squareVolume[channel] = 0;
-        apu.squareHalt[channel] = 0;
-    }
-}
+// The sound unit comes up silent with every channel's state cleared.
+void resetApu() { std::construct_at(&machine.apu); }
 
 }  // namespace
 

@@ -137,6 +137,8 @@ void mapperScanline() {
 
 void mmc2TileFetched(uint8_t) {}  // the MMC2 latches arrive with the boards
 
+void vsSystemPortWrite(uint8_t) {}  // placeholder: the VS System board arrives with the boards
+
 void cartridgeReset() {
     const ResetRow& row = resetRowFor(machine.cartridge.mapperNumber);
     selectResetBanks(row);

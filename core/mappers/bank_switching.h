@@ -22,6 +22,9 @@ void cartridgeReset();
 // The power-on step of the 22-in-1 multicart (mapper 230); nothing elsewhere.
 void powerCycleMapper();
 
+// The VS System's CHR select (mapper 99), fed by every $4016 write.
+void vsSystemPortWrite(uint8_t value);
+
 // The renderer's hook on mapper 9: every background and sprite tile it fetches.
 void mmc2TileFetched(uint8_t tile);
 

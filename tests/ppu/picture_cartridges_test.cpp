@@ -9,6 +9,7 @@
 #include "core/ppu/renderer.h"
 #include "tests/support/machine_fixture.h"
 #include "tools/picture_report.h"
+#include "tools/press_schedule.h"
 #include "tools/run_frames.h"
 
 namespace varkel::test {
@@ -66,6 +67,22 @@ TEST_F(PictureTest, OwnCartridgesDrawTheirReferencePictures) {
             EXPECT_TRUE(nameTableShows(expected.verdict)) << expected.verdict;
         }
     }
+}
+
+// The figure (sprites 1 and 2) starts at (120, 120) and takes a step per
+// frame while an arrow is held.
+TEST_F(PictureTest, DemoFigureWalksWithTheArrows) {
+    constexpr uint8_t Up = 1 << 4, Right = 1 << 7;
+    setTimingMode(TimingNtsc);
+    host.dialogAnswer = (std::filesystem::path(VARKEL_CARTRIDGES_DIR) / "varkel-demo.nes").string();
+    ASSERT_EQ(loadCartridge(), LoadOutcome::Loaded);
+    runner::PressSchedule presses({{10, static_cast<uint8_t>(Up | Right), 30}, {50, Right, 20}});
+    presses.playUpTo(0);
+    runner::runFrames(host, 100, [&](long framesDone) { presses.playUpTo(framesDone); });
+    const uint8_t* figure = machine.ppu.oam + 4;
+    EXPECT_EQ(figure[3], 120 + 50) << "x";
+    EXPECT_EQ(figure[0], 120 - 30) << "y";
+    EXPECT_EQ(figure[4 + 3], figure[3]) << "the lower half follows";
 }
 
 TEST_F(PictureTest, Nes15TitlePictureIsTheSameInTwoRuns) {

@@ -1,5 +1,6 @@
 #include "tests/support/machine_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -27,7 +28,7 @@ void MachineTest::powerOnWithProgram(std::initializer_list<uint8_t> program) {
     machine.cartridge.prgPages = 2;
     machine.cartridge.prgBankCount = 4;
     std::memset(machine.PrgImage, 0, 4 * PrgBankSize);
-    std::memcpy(machine.PrgImage, program.begin(), program.size());
+    std::copy(program.begin(), program.end(), machine.PrgImage);
     machine.PrgImage[3 * PrgBankSize + 0x1FFC] = 0x00;  // reset vector: $8000
     machine.PrgImage[3 * PrgBankSize + 0x1FFD] = 0x80;
     powerOn();

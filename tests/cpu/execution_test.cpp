@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "core/cpu/cpu.h"
+#include "core/cpu/cpu_bus.h"
+#include "tests/support/machine_fixture.h"
+
+namespace varkel::test {
+namespace {
+
+class ExecutionTest : public MachineTest {
+protected:
+    void runAt(uint16_t address, std::initializer_list<uint8_t> instruction) {
+        poke(address, instruction);
+        machine.cpu.PC = address;
+        stepInstruction();
+    }
+    uint8_t stackAt(uint8_t index) const { return machine.bus.StackPage[index]; }
+};
+
+struct ArithmeticCase {
+    const char* name;
+    uint8_t opcode;  // immediate form
+    uint8_t a, m, pBefore;
+    uint8_t aAfter;
+    uint8_t flagsAfter;  // N, V, Z, C
+};
+
+constexpr uint8_t ArithmeticFlags = FlagNegative | FlagOverflow | FlagZero | FlagCarry;
+
+TEST_F(ExecutionTest, ArithmeticSetsTheFlagsOfBinaryMath) {
+    const ArithmeticCase cases[] = {
+        {"ADC signed overflow", 0x69, 0x50, 0x50, 0, 0xA0, FlagNegative | FlagOverflow},
+        {"ADC unsigned carry", 0x69, 0xFF, 0x01, 0, 0x00, FlagZero | FlagCarry},
+        {"ADC adds the carry in", 0x69, 0x10, 0x01, FlagCarry, 0x12, 0},
+        {"ADC ignores decimal mode", 0x69, 0x09, 0x01, FlagDecimal, 0x0A, 0},
+        {"SBC overflow into negative", 0xE9, 0x00, 0x80, FlagCarry, 0x80, FlagNegative | FlagOverflow},
+        {"SBC borrow", 0xE9, 0x50, 0xF0, FlagCarry, 0x60, 0},
+        {"SBC without carry borrows one more", 0xE9, 0x05, 0x03, 0, 0x01, FlagCarry},
+        {"CMP less", 0xC9, 0x10, 0x20, 0, 0x10, FlagNegative},
+        {"CMP equal", 0xC9, 0x20, 0x20, 0, 0x20, FlagZero | FlagCarry},
+        {"CMP keeps V", 0xC9, 0x30, 0x20, FlagOverflow, 0x30, FlagOverflow | FlagCarry},
+    };
+    for (const ArithmeticCase& c : cases) {
+        machine.cpu.A = c.a;
+        machine.cpu.P = c.pBefore;
+        runAt(0x0200, {c.opcode, c.m});
+        EXPECT_EQ(machine.cpu.A, c.aAfter) << c.name;
+        EXPECT_EQ(machine.cpu.P & ArithmeticFlags, c.flagsAfter) << c.name;
+    }
+}
+
+TEST_F(ExecutionTest, ShiftsAndRotatesThroughTheCarry) {
+    struct ShiftCase {
+        const char* name;
+        uint8_t opcode;  // accumulator form
+        uint8_t a, carryIn, aAfter, carryOut;
+    };
+    const ShiftCase cases[] = {
+        {"ASL", 0x0A, 0x81, 1, 0x02, 1}, {"LSR", 0x4A, 0x81, 1, 0x40, 1},
+        {"ROL", 0x2A, 0x81, 1, 0x03, 1}, {"ROR", 0x6A, 0x80, 1, 0xC0, 0},
+    };
+    for (const ShiftCase& c : cases) {
+        machine.cpu.A = c.a;
+        machine.cpu.P = c.carryIn ? FlagCarry : 0;
+        runAt(0x0200, {c.opcode});
+        EXPECT_EQ(machine.cpu.A, c.aAfter) << c.name;
+        EXPECT_EQ(machine.cpu.P & FlagCarry, c.carryOut) << c.name;
+    }
+    poke(0x0010, {0x80});
+    machine.cpu.P = 0;
+    runAt(0x0200, {0x06, 0x10});  // ASL $10
+    EXPECT_EQ(cpuRead(0x0010), 0x00);
+    EXPECT_EQ(machine.cpu.P & (FlagCarry | FlagZero), FlagCarry | FlagZero);
+}
+
+TEST_F(ExecutionTest, JsrPushesTheLastByteOfItselfAndRtsResumesAfterIt) {
+    powerOnWithProgram({});
+    machine.bus.PrgView[0x4000] = 0x20;  // JSR $0300 at $C000
+    machine.bus.PrgView[0x4001] = 0x00;
+    machine.bus.PrgView[0x4002] = 0x03;
+    poke(0x0300, {0x60});  // RTS
+    machine.cpu.PC = 0xC000;
+    stepInstruction();
+    EXPECT_EQ(stackAt(0xFF), 0xC0);
+    EXPECT_EQ(stackAt(0xFE), 0x02);
+    stepInstruction();
+    EXPECT_EQ(machine.cpu.PC, 0xC003);
+}
+
+TEST_F(ExecutionTest, BrkAndRtiResumeTwoBytesOnWithBreakStillSet) {
+    powerOnWithProgram({});
+    machine.bus.PrgView[0x4000] = 0x00;  // BRK at $C000
+    machine.bus.PrgView[0x7FFE] = 0x00;  // IRQ/BRK vector: $0300
+    machine.bus.PrgView[0x7FFF] = 0x03;
+    poke(0x0300, {0x40});  // RTI
+    machine.cpu.P = FlagBit5;
+    machine.cpu.PC = 0xC000;
+    stepInstruction();
+    EXPECT_EQ(machine.cpu.PC, 0x0300);
+    EXPECT_EQ(stackAt(0xFF), 0xC0);
+    EXPECT_EQ(stackAt(0xFE), 0x02);
+    EXPECT_EQ(stackAt(0xFD), FlagBit5 | FlagBreak);
+    EXPECT_TRUE(machine.cpu.P & FlagInterrupt);
+    stepInstruction();
+    EXPECT_EQ(machine.cpu.PC, 0xC002);
+    EXPECT_TRUE(machine.cpu.P & FlagBreak);
+}
+
+TEST_F(ExecutionTest, InterruptsResumeAtTheInterruptedInstruction) {
+    powerOnWithProgram({});
+    machine.bus.PrgView[0x7FFA] = 0x00;  // NMI vector: $0300
+    machine.bus.PrgView[0x7FFB] = 0x03;
+    poke(0x0300, {0x40});  // RTI
+    machine.cpu.PC = 0x8123;
+    machine.cpu.P = FlagCarry;
+    takeNmi();
+    EXPECT_EQ(stackAt(0xFF), 0x81);
+    EXPECT_EQ(stackAt(0xFE), 0x23);
+    EXPECT_EQ(stackAt(0xFD), FlagCarry);
+    stepInstruction();
+    EXPECT_EQ(machine.cpu.PC, 0x8123);
+    EXPECT_EQ(machine.cpu.P, FlagCarry);
+}
+
+TEST_F(ExecutionTest, IrqIsRefusedWhileInterruptsAreDisabledAndNotKept) {
+    machine.cpu.PC = 0x0200;
+    machine.cpu.P = FlagInterrupt;
+    machine.cpu.S = 0xFF;
+    takeIrq();
+    EXPECT_EQ(machine.cpu.PC, 0x0200);
+    EXPECT_EQ(machine.cpu.S, 0xFF);
+    runAt(0x0200, {0x58});  // CLI
+    EXPECT_EQ(machine.cpu.PC, 0x0201) << "a refused request is not taken later";
+}
+
+TEST_F(ExecutionTest, StackWrapsInsideItsPage) {
+    machine.cpu.S = 0x00;
+    machine.cpu.A = 0x99;
+    runAt(0x0200, {0x48});  // PHA
+    EXPECT_EQ(cpuRead(0x0100), 0x99);
+    EXPECT_EQ(machine.cpu.S, 0xFF);
+    machine.cpu.A = 0;
+    runAt(0x0200, {0x68});  // PLA
+    EXPECT_EQ(machine.cpu.A, 0x99);
+    EXPECT_EQ(machine.cpu.S, 0x00);
+}
+
+TEST_F(ExecutionTest, PushedStatusKeepsEveryBitAsItIs) {
+    machine.cpu.P = 0xC3;
+    runAt(0x0200, {0x08});  // PHP
+    EXPECT_EQ(stackAt(machine.cpu.S + 1), 0xC3);
+    machine.cpu.P = 0;
+    runAt(0x0200, {0x28});  // PLP
+    EXPECT_EQ(machine.cpu.P, 0xC3);
+}
+
+TEST_F(ExecutionTest, BitCopiesTheTopBitsOfMemory) {
+    poke(0x0010, {0xC0});
+    machine.cpu.A = 0x01;
+    machine.cpu.P = 0;
+    runAt(0x0200, {0x24, 0x10});
+    EXPECT_EQ(machine.cpu.P, FlagNegative | FlagOverflow | FlagZero);
+}
+
+}  // namespace
+}  // namespace varkel::test

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/cpu/cpu_bus.h"
+#include "core/machine/run_control.h"
+#include "core/mappers/bank_switching.h"
+#include "tests/support/machine_fixture.h"
+
+namespace varkel::test {
+namespace {
+
+class BankSwitchingTest : public MachineTest {
+protected:
+    // Every 8 KB PRG bank and 1 KB CHR page of the images holds its own number.
+    void numberImages(int prgBanks, int chrPages) {
+        for (int bank = 0; bank < PrgImageBanks; ++bank) std::memset(machine.PrgImage + bank * PrgBankSize, bank, PrgBankSize);
+        for (int page = 0; page < ChrImageBanks; ++page) std::memset(machine.ChrImage + page * ChrBankSize, page, ChrBankSize);
+        machine.cartridge.prgBankCount = static_cast<uint16_t>(prgBanks);
+        machine.cartridge.chrBankCount = static_cast<uint16_t>(chrPages);
+    }
+    int bankAt(uint16_t address) { return cpuRead(address); }
+};
+
+TEST_F(BankSwitchingTest, PowerOnCopiesTheResetRowOfTheMapper) {
+    struct ResetCase {
+        uint8_t mapper;
+        int prgBanks;
+        int windows[4];
+    };
+    const ResetCase cases[] = {
+        {0, 2, {0, 1, 0, 1}},      {0, 4, {0, 1, 2, 3}},   {7, 16, {0, 1, 2, 3}},
+        {9, 16, {0, 13, 14, 15}}, {91, 8, {6, 7, 6, 7}}, {2, 0, {0, 1, 126, 127}},
+    };
+    for (const ResetCase& c : cases) {
+        numberImages(c.prgBanks, 8);
+        machine.cartridge.mapperNumber = c.mapper;
+        powerOn();
+        for (int w = 0; w < 4; ++w) EXPECT_EQ(bankAt(0x8000 + w * 0x2000), c.windows[w]) << int(c.mapper) << " window " << w;
+        EXPECT_EQ(machine.ppuMemory.PatternMemory[5 * ChrBankSize], 5);
+    }
+    EXPECT_EQ(machine.banks.prgSelects[2], 254) << "the select itself stays as the row gives it";
+}
+
+TEST_F(BankSwitchingTest, Mapper64LeavesItsSecondWindowUncopiedAfterPowerOn) {
+    numberImages(8, 8);
+    std::memset(machine.bus.PrgView + PrgBankSize, 0xAB, PrgBankSize);
+    machine.cartridge.mapperNumber = 64;
+    powerOn();
+    EXPECT_EQ(bankAt(0x8000), 7);
+    EXPECT_EQ(bankAt(0xA000), 0xAB);
+}
+
+TEST_F(BankSwitchingTest, OnlyChangedSlotsAreCopiedSoChrRamSurvives) {
+    numberImages(2, 0);
+    powerOn();
+    machine.ppuMemory.PatternMemory[0] = 0x33;
+    machine.ppuMemory.PatternMemory[ChrBankSize] = 0x44;
+    machine.banks.chrSelects[1] = 0;
+    applyChrSelects();
+    EXPECT_EQ(machine.ppuMemory.PatternMemory[0], 0x33) << "unchanged slot kept";
+    EXPECT_EQ(machine.ppuMemory.PatternMemory[ChrBankSize], 0) << "changed slot reloaded from the image";
+}
+
+TEST_F(BankSwitchingTest, WarmResetRunsTheRowWithoutAPowerOn) {
+    numberImages(4, 8);
+    powerOn();
+    machine.banks.prgSelects[0] = 3;
+    applyPrgSelects();
+    warmReset();
+    EXPECT_EQ(bankAt(0x8000), 0);
+    EXPECT_EQ(machine.run.running, 0);
+}
+
+TEST_F(BankSwitchingTest, Mapper230AlternatesItsModesOverPowerOns) {
+    numberImages(128, 0);
+    machine.cartridge.mapperNumber = 230;
+    const int expectedE000[] = {15, 79, 15, 79, 79, 15};
+    for (int boot = 0; boot < 6; ++boot) {
+        powerOn();
+        EXPECT_EQ(bankAt(0xE000), expectedE000[boot]) << "power-on " << boot + 1;
+        EXPECT_EQ(machine.cpu.PC, expectedE000[boot] * 0x101) << "reset vector from the $E000 bank";
+    }
+    warmReset();
+    EXPECT_EQ(bankAt(0xE000), 15) << "a warm reset keeps the mode";
+}
+
+TEST_F(BankSwitchingTest, BankNumbersPastTheImagesWrapInsideThem) {
+    numberImages(128, 512);
+    machine.banks.prgSelects[0] = 130;
+    machine.banks.chrSelects[0] = 515;
+    applyPrgSelects();
+    applyChrSelects();
+    EXPECT_EQ(bankAt(0x8000), 2);
+    EXPECT_EQ(machine.ppuMemory.PatternMemory[0], 3);
+}
+
+TEST_F(BankSwitchingTest, CartridgeRamWritesStoreBeforeTheBoardSeesThem) {
+    machine.cartridge.sramEnabled = 1;
+    mapperWrite(0x7FFD, 0x12);
+    EXPECT_EQ(machine.bus.BatteryRam[0x1FFD], 0x12);
+    machine.cartridge.sramEnabled = 0;
+    mapperWrite(0x6000, 0x34);
+    EXPECT_EQ(machine.bus.BatteryRam[0], 0);
+}
+
+}  // namespace
+}  // namespace varkel::test
