@@ -71,6 +71,10 @@ struct RendererState {
     // The pixel bytes of every palette byte in the depth `pixelDepth`.
     uint32_t pixelOfColour[256] = {};
     uint8_t pixelDepth = 0xFF;  // none built yet
+    // What the frame buffer holds past the picture, where only the backdrop
+    // fill writes: copies of this pixel in this depth (0: not known).
+    uint32_t sparePixel = 0;
+    uint8_t spareDepth = 0;
 };
 
 }  // namespace varkel

@@ -37,6 +37,7 @@ constexpr uint8_t FlipHorizontal = 0x40;
 constexpr uint8_t FlipVertical = 0x80;
 // The fill covers the whole buffer, 512 x 480 pixel positions, not only the picture.
 constexpr size_t FillPixels = 512 * 480;
+constexpr size_t PicturePixels = PictureWidth * PictureRows;
 
 // Bit i of a byte moved to bit 2i: two planes spread this way and merged give
 // every pixel's two-bit value side by side.
@@ -212,13 +213,23 @@ void preparePixelFormat() {
     for (int c = 0; c < 256; ++c) renderer.pixelOfColour[c] = pixelBytes(static_cast<uint8_t>(c), renderer.pixelDepth);
 }
 
+// The part of the buffer past the picture is written by nothing but this
+// fill, so it is rewritten only when the backdrop pixel or the depth changed:
+// the bytes come out as a full fill leaves them, at a quarter of the cost.
 void fillBackdrop() {
     preparePixelFormat();
+    RendererState& renderer = machine.renderer;
     const uint8_t backdrop = machine.ppuMemory.PaletteMemory[0];
-    std::memset(machine.renderer.colourRows, backdrop, sizeof machine.renderer.colourRows);
+    std::memset(renderer.colourRows, backdrop, sizeof renderer.colourRows);
     const int depth = machine.frameBuffer.bytesPerPixel;
     if (depth < 1 || depth > 4) return;
-    fillWithPixel(machine.frameBuffer.pixels, machine.renderer.pixelOfColour[backdrop], depth, FillPixels * depth);
+    const uint32_t pixel = renderer.pixelOfColour[backdrop];
+    uint8_t* const buffer = machine.frameBuffer.pixels;
+    fillWithPixel(buffer, pixel, depth, PicturePixels * depth);
+    if (renderer.spareDepth == depth && renderer.sparePixel == pixel) return;
+    fillWithPixel(buffer + PicturePixels * depth, pixel, depth, (FillPixels - PicturePixels) * depth);
+    renderer.sparePixel = pixel;
+    renderer.spareDepth = static_cast<uint8_t>(depth);
 }
 
 // Painter's order: sprites behind the background, the opaque background

@@ -229,6 +229,17 @@ TEST_F(RendererTest, PixelBytesOfEveryDepth) {
     }
 }
 
+TEST_F(RendererTest, EveryFillReachesTheEndOfTheBuffer) {
+    const uint8_t backdrops[] = {0x16, 0x16, 0x21, 0x16};
+    for (uint8_t backdrop : backdrops) {
+        machine.ppuMemory.PaletteMemory[0] = backdrop;
+        beginFrameAsDrawn();
+        const uint32_t expected = pixelBytes(backdrop, 3);
+        EXPECT_EQ(0, std::memcmp(machine.frameBuffer.pixels + (512 * 480 - 1) * 3, &expected, 3))
+            << "backdrop $" << std::hex << int(backdrop);
+    }
+}
+
 TEST_F(RendererTest, NoPixelBytesForADepthBelowEight) {
     host.depth = 4;
     videoUpdate();
