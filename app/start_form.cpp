@@ -19,6 +19,7 @@
 #include "core/input/keyboard_mouse.h"
 #include "core/machine/cartridge_loader.h"
 #include "core/machine/frame_loop.h"
+#include "core/machine/frame_skip.h"
 #include "core/machine/machine_state.h"
 #include "core/machine/run_control.h"
 #include "core/ppu/display_output.h"
@@ -194,7 +195,7 @@ void TStartFrm::StartFrmShow() {
     machine.frame.frameSkip = frameskipSlider->position();
     initEmulator();
     setTimingMode(ntscItem->isChecked() ? TimingNtsc : TimingPal);
-    machine.frame.counterFrequency = host.counterFrequency();
+    readCounterFrequency();
     if (options) machine.settings.soundEnabled = options->soundEnabledTicked() ? 1 : 0;
     controlBox->setFocus();
     startedUp = true;

@@ -57,4 +57,25 @@ bool BinaryFile::createZeroFilled(const char* path, size_t size, std::string& er
     return written;
 }
 
+bool BinaryFile::replaceWhole(const char* path, const void* bytes, size_t size, std::string& error) {
+    const std::string partial = std::string(path) + ".partial";
+    std::FILE* created = std::fopen(partial.c_str(), "wb");
+    if (created == nullptr) {
+        error = std::strerror(errno);
+        return false;
+    }
+    bool written = std::fwrite(bytes, 1, size, created) == size;
+    if (!written) error = std::strerror(errno);
+    if (std::fclose(created) != 0 && written) {
+        error = std::strerror(errno);
+        written = false;
+    }
+    if (written && std::rename(partial.c_str(), path) != 0) {
+        error = std::strerror(errno);
+        written = false;
+    }
+    if (!written) std::remove(partial.c_str());
+    return written;
+}
+
 }  // namespace varkel::platform

@@ -29,6 +29,10 @@ public:
     static bool exists(const char* path);
     // Creates `path` holding `size` zero bytes; false with the reason in `error`.
     static bool createZeroFilled(const char* path, size_t size, std::string& error);
+    // Replaces `path` with exactly these bytes, or leaves it as it was: the
+    // bytes go to a temporary file beside it, renamed over it once complete.
+    // False with the reason in `error`.
+    static bool replaceWhole(const char* path, const void* bytes, size_t size, std::string& error);
 
 private:
     std::FILE* file = nullptr;

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libbenchmark-dev
+  zlib1g-dev cc65
   qt6-base-dev xvfb
 )
 

@@ -9,18 +9,23 @@
 namespace varkel::runner {
 
 const char Usage[] =
-    "usage: varkel-headless CARTRIDGE [--frames N] [--pal] [--nestest LOG] [--bench]\n"
+    "usage: varkel-headless CARTRIDGE [--frames N] [--pal] [--skip K] [--depth D] [--screenshot FILE]\n"
+    "                       [--text] [--nestest LOG] [--bench]\n"
     "                       [--press FRAME:BUTTONS[:COUNT]]... [--genie CODE]... [--port2 DEVICE]\n"
-    "  --frames N     run N frames (default 60)\n"
-    "  --pal          PAL timing instead of NTSC\n"
-    "  --nestest LOG  run cpu/nestest.nes in automation mode and compare with LOG\n"
-    "  --bench        print emulated frames and instructions per second\n"
+    "  --frames N         run N frames (default 60)\n"
+    "  --pal              PAL timing instead of NTSC\n"
+    "  --skip K           draw one frame in K (default 1)\n"
+    "  --depth D          display depth in bytes per pixel, 1-4 (default 3)\n"
+    "  --screenshot FILE  save the last drawn picture as a 24-bit BMP\n"
+    "  --text             print the four name-table pages as text\n"
+    "  --nestest LOG      run cpu/nestest.nes in automation mode and compare with LOG\n"
+    "  --bench            print emulated frames and instructions per second\n"
     "  --press FRAME:BUTTONS[:COUNT]\n"
-    "                 hold port 1 buttons (a, b, select, start, up, down, left, right,\n"
-    "                 joined by +) from frame FRAME for COUNT frames (default 1);\n"
-    "                 frame 0 is the start of the run; repeatable\n"
-    "  --genie CODE   apply a Game Genie code (6 or 8 letters); repeatable\n"
-    "  --port2 DEVICE joypad (default), zapper or paddle on controller port 2\n";
+    "                     hold port 1 buttons (a, b, select, start, up, down, left, right,\n"
+    "                     joined by +) from frame FRAME for COUNT frames (default 1);\n"
+    "                     frame 0 is the start of the run; repeatable\n"
+    "  --genie CODE       apply a Game Genie code (6 or 8 letters); repeatable\n"
+    "  --port2 DEVICE     joypad (default), zapper or paddle on controller port 2\n";
 
 namespace {
 
@@ -35,6 +40,13 @@ bool parseCount(std::string_view text, long& into) {
     long value = 0;
     auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (problem != std::errc() || end != text.data() + text.size() || value < 0) return false;
+    into = value;
+    return true;
+}
+
+bool parseInRange(std::string_view text, long lowest, long highest, long& into) {
+    long value = 0;
+    if (!parseCount(text, value) || value < lowest || value > highest) return false;
     into = value;
     return true;
 }
@@ -98,6 +110,18 @@ const OptionSpec Options[] = {
     {"--frames", true, [](RunnerOptions& o, std::string_view v) { return parseCount(v, o.frames); }},
     {"--pal", false, [](RunnerOptions& o, std::string_view) { return o.pal = true; }},
     {"--bench", false, [](RunnerOptions& o, std::string_view) { return o.bench = true; }},
+    {"--text", false, [](RunnerOptions& o, std::string_view) { return o.text = true; }},
+    {"--skip", true, [](RunnerOptions& o, std::string_view v) { return parseInRange(v, 1, 60, o.frameSkip); }},
+    {"--depth", true, [](RunnerOptions& o, std::string_view v) {
+         long depth = 0;
+         if (!parseInRange(v, 1, 4, depth)) return false;
+         o.depth = static_cast<int>(depth);
+         return true;
+     }},
+    {"--screenshot", true, [](RunnerOptions& o, std::string_view v) {
+         o.screenshot = std::string(v);
+         return !v.empty();
+     }},
     {"--nestest", true, [](RunnerOptions& o, std::string_view v) {
          o.nestestLog = std::string(v);
          return true;

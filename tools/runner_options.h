@@ -21,6 +21,10 @@ struct RunnerOptions {
     long frames = 60;
     bool pal = false;
     bool bench = false;
+    bool text = false;
+    int depth = 3;       // bytes per pixel of the headless display
+    long frameSkip = 1;  // a fixed skip; the automatic mode stays off
+    std::optional<std::string> screenshot;
     std::optional<std::string> nestestLog;
     std::vector<ButtonPress> presses;
     std::vector<std::string> genieCodes;

@@ -1,17 +1,20 @@
 // varkel-headless: runs a cartridge without a window, for tests, scripts and
 // benchmarks.
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
 #include "core/input/game_genie.h"
 #include "core/machine/cartridge_loader.h"
 #include "core/machine/frame_loop.h"
+#include "core/machine/frame_skip.h"
 #include "core/machine/machine_state.h"
 #include "core/machine/run_control.h"
+#include "core/ppu/screenshot.h"
 #include "platform/headless/headless_host.h"
 #include "tools/nestest.h"
+#include "tools/picture_report.h"
 #include "tools/press_schedule.h"
+#include "tools/run_frames.h"
 #include "tools/runner_options.h"
 
 namespace {
@@ -22,8 +25,10 @@ using varkel::runner::RunnerOptions;
 constexpr int ExitFailure = 1;
 constexpr int ExitUnusable = 2;
 
-void printMessages(const platform::HeadlessHost& host) {
+// Message boxes the core showed since the last call, on stderr.
+void printMessages(platform::HeadlessHost& host) {
     for (const auto& message : host.messages) std::fprintf(stderr, "%s\n", message.text.c_str());
+    host.messages.clear();
 }
 
 int runNestest(const std::string& logPath) {
@@ -48,31 +53,18 @@ bool takeGenieCodes(const std::vector<std::string>& codes) {
     return false;
 }
 
-// Runs the frame loop as Run/Stop does, pressing buttons and finally "stop"
-// from inside the pump, where user commands run, once the wanted number of
-// frames has reached its VBlank line.
-double runFrames(platform::HeadlessHost& host, const RunnerOptions& options) {
-    const long frames = options.frames;
-    const uint64_t first = machine.frame.framesCompleted;
-    const uint64_t target = first + static_cast<uint64_t>(frames);
-    runner::PressSchedule presses(options.presses);
-    presses.playUpTo(0);
-    host.onPump = [&] {
-        presses.playUpTo(static_cast<long>(machine.frame.framesCompleted - first));
-        if (machine.frame.framesCompleted >= target) machine.run.running = 0;
-    };
-    auto start = std::chrono::steady_clock::now();
-    if (frames > 0) toggleRun();
-    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    host.onPump = nullptr;
-    return elapsed.count();
-}
-
 void printSummary(const RunnerOptions& options, long frames) {
-    std::printf("cartridge=%s mapper=%u timing=%s instructions=%llu frames=%ld\n",
+    std::printf("cartridge=%s mapper=%u timing=%s instructions=%llu frames=%ld crc32=%08X\n",
                 std::filesystem::path(options.cartridge).filename().c_str(), machine.cartridge.mapperNumber,
                 options.pal ? "PAL" : "NTSC", static_cast<unsigned long long>(machine.run.instructionsExecuted),
-                frames);
+                frames, runner::pictureCrc32(machine.timing.visibleLines));
+}
+
+bool saveScreenshot(const std::string& path) {
+    std::string error;
+    if (savePictureBmp(path.c_str(), machine.timing.visibleLines, error)) return true;
+    std::fprintf(stderr, "cannot save %s: %s\n", path.c_str(), error.c_str());
+    return false;
 }
 
 void printBench(long frames, double seconds) {
@@ -92,9 +84,13 @@ int main(int argc, char** argv) {
     }
 
     platform::HeadlessHost host;
+    host.depth = 8 * options->depth;
     platform::setHost(host);
     initEmulator();
     setTimingMode(options->pal ? TimingPal : TimingNtsc);
+    readCounterFrequency();
+    machine.frame.frameSkip = static_cast<int32_t>(options->frameSkip);
+    machine.settings.automaticFrameSkip = 0;
     machine.input.ports[1].deviceType = options->port2;
     if (!takeGenieCodes(options->genieCodes)) return ExitUnusable;
     host.dialogAnswer = options->cartridge;
@@ -104,9 +100,15 @@ int main(int argc, char** argv) {
 
     if (options->nestestLog) return runNestest(*options->nestestLog);
 
-    double seconds = runFrames(host, *options);
+    runner::PressSchedule presses(options->presses);
+    presses.playUpTo(0);
+    double seconds =
+        runner::runFrames(host, options->frames, [&](long framesDone) { presses.playUpTo(framesDone); });
     shutDown();
+    printMessages(host);
     printSummary(*options, options->frames);
     if (options->bench) printBench(options->frames, seconds);
+    if (options->text) runner::printNameTables(stdout);
+    if (options->screenshot && !saveScreenshot(*options->screenshot)) return ExitFailure;
     return 0;
 }

@@ -1,15 +1,64 @@
 #include "core/machine/frame_skip.h"
 
+#include <cstdio>
+#include <limits>
+
 #include "core/ppu/renderer.h"
+#include "platform/host.h"
 
 namespace varkel {
+
+namespace {
+
+// The automatic mode keeps the measured rate within this distance of the target.
+constexpr int32_t RateTolerance = 8;
+
+void adjustFrameSkip(int32_t rate) {
+    FrameLoop& frame = machine.frame;
+    const int32_t target = machine.timing.targetFrameRate;
+    if (rate > target + RateTolerance) --frame.frameSkip;
+    if (rate < target - RateTolerance) ++frame.frameSkip;
+    if (frame.frameSkip < 1) frame.frameSkip = 1;
+    if (frame.frameSkip > machine.settings.maxFrameSkip) frame.frameSkip = machine.settings.maxFrameSkip;
+}
+
+void showRateAndSkip(int32_t rate, int32_t skip) {
+    char caption[64];
+    const int length = std::snprintf(caption, sizeof caption, "Varkel - FPS: %d, Skip: %d", rate, skip);
+    platform::host().setFrameSkipControl(skip);
+    platform::host().setCaption(std::string_view(caption, static_cast<size_t>(length)));
+}
+
+// Frames per second over `elapsed` counts. The host's counter may be far
+// faster than 32 bits can carry, so the quotient is formed in 64 bits.
+int32_t rateOver(int64_t frames, int64_t elapsed) {
+    const int64_t rate = frames * static_cast<int64_t>(machine.frame.counterFrequency) / elapsed;
+    constexpr int64_t Lowest = std::numeric_limits<int32_t>::min(), Highest = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(rate < Lowest ? Lowest : rate > Highest ? Highest : rate);
+}
+
+}  // namespace
 
 void beginFrame() {
     ++machine.frame.skipCounter;
     if (frameIsDrawn()) fillBackdrop();
 }
 
-// The measurement arrives with the picture; until then nothing is measured.
-void measureFrameRate() {}
+void readCounterFrequency() { machine.frame.counterFrequency = platform::host().counterFrequency(); }
+
+void measureFrameRate() {
+    FrameLoop& frame = machine.frame;
+    ++frame.framesSinceMeasurement;
+    const int32_t halfTarget = machine.timing.targetFrameRate / 2;
+    if (frame.framesSinceMeasurement < halfTarget) return;
+    const int64_t elapsed = static_cast<int64_t>(platform::host().counterNow() - frame.previousReading);
+    // Two readings in one tick of a coarse counter: try again next frame.
+    if (elapsed == 0) return;
+    frame.measuredRate = rateOver(halfTarget, elapsed);
+    if (machine.settings.automaticFrameSkip) adjustFrameSkip(frame.measuredRate);
+    showRateAndSkip(frame.measuredRate, frame.frameSkip);
+    frame.previousReading = platform::host().counterNow();
+    frame.framesSinceMeasurement = 0;
+}
 
 }  // namespace varkel

@@ -91,6 +91,7 @@ struct MachineState {
     CartridgeInfo cartridge;
     PpuState ppu;
     PpuMemory ppuMemory;
+    RendererState renderer;
     ApuState apu;
     InputState input;
     GenieTable genie;

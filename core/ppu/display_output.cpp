@@ -2,17 +2,54 @@
 
 #include "core/machine/frame_skip.h"
 #include "core/machine/machine_state.h"
+#include "core/ppu/renderer.h"
+#include "core/ppu/screenshot.h"
+#include "platform/host.h"
 
 namespace varkel {
 
-// Placeholders for the display path; presentFrame already keeps the skip count.
-void videoStartup() {}
-void videoUpdate() {}
-void videoRelease() {}
+namespace {
 
+// The depth decides the renderer's pixel format; an 8-bit display also gets
+// the console's colours placed in its palette.
+void takeDisplayFormat() {
+    FrameBuffer& frameBuffer = machine.frameBuffer;
+    frameBuffer.bytesPerPixel = static_cast<uint8_t>(platform::host().displayDepth() / 8);
+    if (frameBuffer.bytesPerPixel == 1) {
+        platform::host().installColours(NesColourTable, ColourCount, machine.display.IndexTranslation);
+    }
+    preparePixelFormat();
+}
+
+}  // namespace
+
+void videoStartup() {
+    takeDisplayFormat();
+    if (machine.frameBuffer.bytesPerPixel != 1) {
+        platform::host().messageBox("You are not in 8-bit color.  Emulation will be much slower than in 8-bit color.",
+                                    "Warning: Color Depth");
+    }
+}
+
+void videoUpdate() {
+    platform::host().releaseDisplay();
+    takeDisplayFormat();
+}
+
+void videoRelease() { platform::host().releaseDisplay(); }
+
+// NTSC shows picture rows 0-223 at window row 8, PAL rows 0-239 at row 0, so
+// the window shows the same console lines in both.
 void presentFrame() {
     if (!frameIsDrawn()) return;
     machine.frame.skipCounter = 0;
+    const int visible = machine.timing.visibleLines;
+    platform::host().showPicture(machine.frameBuffer.pixels, machine.frameBuffer.bytesPerPixel, visible,
+                                 8 - (visible - 224) / 2);
+    if (machine.display.screenshotRequested) {
+        writeScreenshot();
+        machine.display.screenshotRequested = 0;
+    }
 }
 
 }  // namespace varkel

@@ -53,4 +53,28 @@ struct PpuState {
     uint8_t vblankPeriod = 0;
 };
 
+// What the renderer keeps between lines. Each drawn line is composed here as
+// colour numbers (the PaletteMemory bytes it shows) and then converted into the
+// frame buffer's pixel format, so the picture also exists independent of the
+// display depth (the runner's 24-bit screenshot and checksum read it).
+constexpr int PictureWidth = 256;
+constexpr int PictureRows = 240;
+// Each row has room on both sides for the parts of tiles and sprites that
+// hang out of the picture, so drawing needs no clipping.
+constexpr int PictureRowMargin = 8;
+constexpr int PictureRowStride = PictureRowMargin + PictureWidth + PictureRowMargin;
+
+struct RendererState {
+    // Rows 0-239 of the picture, each starting PictureRowMargin bytes in; the
+    // extra row takes line 240, drawn and dropped.
+    uint8_t colourRows[PictureRows + 1][PictureRowStride] = {};
+    // The pixel bytes of every palette byte in the depth `pixelDepth`.
+    uint32_t pixelOfColour[256] = {};
+    uint8_t pixelDepth = 0xFF;  // none built yet
+    // What the frame buffer holds past the picture, where only the backdrop
+    // fill writes: copies of this pixel in this depth (0: not known).
+    uint32_t sparePixel = 0;
+    uint8_t spareDepth = 0;
+};
+
 }  // namespace varkel

@@ -1,10 +1,279 @@
 #include "core/ppu/renderer.h"
 
+#include <array>
+#include <bit>
+#include <cstring>
+
+#include "core/machine/frame_skip.h"
+#include "core/mappers/bank_switching.h"
+
 namespace varkel {
 
-// Placeholders for the scanline renderer.
-void fillBackdrop() {}
-void renderScanline() {}
-void sprite0Test() {}
+// Pixel words are stored by copying their low bytes first.
+static_assert(std::endian::native == std::endian::little, "pixel packing assumes a little-endian host");
+
+const uint8_t NesColourTable[ColourCount][3] = {
+    {0x7F, 0x7F, 0x7F}, {0x00, 0x00, 0xFF}, {0x00, 0x00, 0xBF}, {0x47, 0x2B, 0xBF}, {0x97, 0x00, 0x87},
+    {0xAB, 0x00, 0x23}, {0xAB, 0x13, 0x00}, {0x8B, 0x17, 0x00}, {0x53, 0x30, 0x00}, {0x00, 0x78, 0x00},
+    {0x00, 0x6B, 0x00}, {0x00, 0x5B, 0x00}, {0x00, 0x43, 0x58}, {0x00, 0x00, 0x00}, {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0x00}, {0xBF, 0xBF, 0xBF}, {0x00, 0x78, 0xF8}, {0x00, 0x58, 0xF8}, {0x6B, 0x47, 0xFF},
+    {0xDB, 0x00, 0xCD}, {0xE7, 0x00, 0x5B}, {0xF8, 0x38, 0x00}, {0xE7, 0x5F, 0x13}, {0xAF, 0x7F, 0x00},
+    {0x00, 0xB8, 0x00}, {0x00, 0xAB, 0x00}, {0x00, 0xAB, 0x47}, {0x00, 0x8B, 0x8B}, {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0x00}, {0xF8, 0xF8, 0xF8}, {0x3F, 0xBF, 0xFF}, {0x6B, 0x88, 0xFF},
+    {0x98, 0x78, 0xF8}, {0xF8, 0x78, 0xF8}, {0xF8, 0x58, 0x98}, {0xF8, 0x78, 0x58}, {0xFF, 0xA3, 0x47},
+    {0xF8, 0xB8, 0x00}, {0xB8, 0xF8, 0x18}, {0x5B, 0xDB, 0x57}, {0x58, 0xF8, 0x98}, {0x00, 0xEB, 0xDB},
+    {0x78, 0x78, 0x78}, {0x00, 0x00, 0x00}, {0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF}, {0xA7, 0xE7, 0xFF},
+    {0xB8, 0xB8, 0xF8}, {0xD8, 0xB8, 0xF8}, {0xF8, 0xB8, 0xF8}, {0xFB, 0xA7, 0xC3}, {0xF0, 0xD0, 0xB0},
+    {0xFF, 0xE3, 0xAB}, {0xFB, 0xDB, 0x7B}, {0xD8, 0xF8, 0x78}, {0xB8, 0xF8, 0xB8}, {0xB8, 0xF8, 0xD8},
+    {0x00, 0xFF, 0xFF}, {0xF8, 0xD8, 0xF8}, {0x00, 0x00, 0x00}, {0x00, 0x00, 0x00}, {0x00, 0x00, 0x00},
+    {0xFF, 0x00, 0x00}, {0x00, 0xFF, 0x00}, {0x00, 0x00, 0xFF},
+};
+
+namespace {
+
+constexpr int SpritesPerLine = 8;
+constexpr uint8_t BehindBackground = 0x20;
+constexpr uint8_t FlipHorizontal = 0x40;
+constexpr uint8_t FlipVertical = 0x80;
+// The fill covers the whole buffer, 512 x 480 pixel positions, not only the picture.
+constexpr size_t FillPixels = 512 * 480;
+constexpr size_t PicturePixels = PictureWidth * PictureRows;
+
+// Bit i of a byte moved to bit 2i: two planes spread this way and merged give
+// every pixel's two-bit value side by side.
+constexpr std::array<uint16_t, 256> SpreadBits = [] {
+    std::array<uint16_t, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+        for (int i = 0; i < 8; ++i) table[b] |= static_cast<uint16_t>(((b >> i) & 1) << (2 * i));
+    }
+    return table;
+}();
+
+constexpr std::array<uint8_t, 256> ReversedBits = [] {
+    std::array<uint8_t, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+        for (int i = 0; i < 8; ++i) table[b] |= static_cast<uint8_t>(((b >> i) & 1) << (7 - i));
+    }
+    return table;
+}();
+
+int patternTable(bool high) { return high ? 0x1000 : 0; }
+
+// Draws the 8 pixels of a pattern row at `out`, leaving the transparent ones.
+void drawPatternRow(uint8_t* out, uint8_t low, uint8_t high, const uint8_t* palette) {
+    const unsigned pixels = SpreadBits[low] | SpreadBits[high] << 1;  // leftmost pixel in bits 14-15
+    for (int p = 0; p < 8; ++p) {
+        const unsigned q = (pixels >> (14 - 2 * p)) & 3;
+        out[p] = q ? palette[q] : out[p];
+    }
+}
+
+bool tileHookWanted() { return machine.cartridge.mapperNumber == 9; }
+
+// --- Sprites ----------------------------------------------------------------
+
+void drawSprite(uint8_t* row, const uint8_t* sprite, uint8_t r, bool tileHook) {
+    const PpuState& ppu = machine.ppu;
+    const uint8_t tileNumber = sprite[1], attributes = sprite[2];
+    const bool flipV = attributes & FlipVertical;
+    int table = patternTable(ppu.spriteTableHigh);
+    uint8_t tile = tileNumber;
+    if (ppu.tallSprites) {
+        table = patternTable(tileNumber & 1);
+        const bool lowerHalf = ((r & 8) != 0) != flipV;
+        tile = static_cast<uint8_t>((tileNumber & 0xFE) + (lowerHalf ? 1 : 0));
+    }
+    if (tileHook) mmc2TileFetched(tile);
+    const int fineRow = flipV ? 7 - (r & 7) : r & 7;
+    const uint8_t* pattern = machine.ppuMemory.PatternMemory + table + tile * 16 + fineRow;
+    uint8_t low = pattern[0], high = pattern[8];
+    if (attributes & FlipHorizontal) {
+        low = ReversedBits[low];
+        high = ReversedBits[high];
+    }
+    drawPatternRow(row + sprite[3], low, high, machine.ppuMemory.PaletteMemory + 16 + 4 * (attributes & 3));
+}
+
+// The sprites whose rows cover the line, highest index first.
+struct SpritesOnLine {
+    uint8_t index[64];
+    uint8_t row[64];
+    int found = 0;
+};
+
+void findSpritesOnLine(SpritesOnLine& on) {
+    const PpuState& ppu = machine.ppu;
+    const unsigned height = ppu.tallSprites ? 16 : 8;
+    for (int i = 63; i >= 0; --i) {
+        const unsigned row = static_cast<unsigned>(ppu.renderLine - (ppu.oam[4 * i] - 7));
+        if (row >= height) continue;
+        on.index[on.found] = static_cast<uint8_t>(i);
+        on.row[on.found++] = static_cast<uint8_t>(row);
+    }
+}
+
+// One priority pass, highest index first so that lower indexes end on top.
+// Returns the line's sprite count, which stops both passes at eight.
+int drawSpritePass(uint8_t* row, const SpritesOnLine& on, uint8_t priority, int count, bool tileHook) {
+    for (int j = 0; j < on.found && count < SpritesPerLine; ++j) {
+        const uint8_t* sprite = machine.ppu.oam + 4 * on.index[j];
+        if ((sprite[2] & BehindBackground) != priority) continue;
+        ++count;
+        drawSprite(row, sprite, on.row[j], tileHook);
+    }
+    return count;
+}
+
+// --- Background -------------------------------------------------------------
+
+void drawBackground(uint8_t* row, bool tileHook) {
+    const PpuState& ppu = machine.ppu;
+    const PpuMemory& memory = machine.ppuMemory;
+    const int v = ppu.renderLine + ppu.scrollY;
+    int tileRow = ((v >> 3) + 1) & 0xFF;
+    const int vertical = (tileRow >= 30 ? 1 : 0) ^ ((ppu.nameTableBase >> 11) & 1);
+    tileRow %= 30;
+    const int horizontal = (ppu.nameTableBase >> 10) & 1;
+    const uint8_t* patterns = memory.PatternMemory + patternTable(ppu.backgroundTableHigh) + (v & 7);
+    const int attributeOffset = 0x3C0 + 8 * (tileRow >> 2);
+    const int attributeRowShift = 4 * ((tileRow >> 1) & 1);
+
+    // Whole tiles from the one under screen column 0; the row's margins take
+    // the parts left of column 0 and right of column 255.
+    const int fineX = ppu.scrollX & 7;
+    const int tiles = fineX ? 33 : 32;
+    uint8_t* out = row - fineX;
+    for (int column = ppu.scrollX >> 3, end = column + tiles; column < end; ++column, out += 8) {
+        const int table = 0x2000 + 0x400 * ((((column >> 5) & 1) ^ horizontal) + 2 * vertical);
+        const uint8_t tile = *memory.PpuAddressMap[table + 32 * tileRow + (column & 31)];
+        if (tileHook) mmc2TileFetched(tile);
+        const uint8_t attribute = *memory.PpuAddressMap[table + attributeOffset + ((column & 31) >> 2)];
+        const int shift = attributeRowShift + 2 * ((column >> 1) & 1);
+        drawPatternRow(out, patterns[tile * 16], patterns[tile * 16 + 8],
+                       memory.PaletteMemory + 4 * ((attribute >> shift) & 3));
+    }
+}
+
+// --- Pixel formats ----------------------------------------------------------
+
+void storePixel(uint8_t* at, uint32_t pixel, int bytesPerPixel) { std::memcpy(at, &pixel, bytesPerPixel); }
+
+const uint32_t* pixelTable() {
+    if (machine.renderer.pixelDepth != machine.frameBuffer.bytesPerPixel) preparePixelFormat();
+    return machine.renderer.pixelOfColour;
+}
+
+template <int BytesPerPixel>
+void convertRow(const uint8_t* colours, uint8_t* out, const uint32_t* pixels) {
+    for (int x = 0; x < PictureWidth; ++x, out += BytesPerPixel) storePixel(out, pixels[colours[x]], BytesPerPixel);
+}
+
+// Puts picture row `line` into the frame buffer in the display's format.
+void presentRow(int line) {
+    const uint8_t* colours = pictureColours(line);
+    const int depth = machine.frameBuffer.bytesPerPixel;
+    uint8_t* out = machine.frameBuffer.pixels + line * PictureWidth * depth;
+    const uint32_t* pixels = pixelTable();
+    switch (depth) {
+        case 1: convertRow<1>(colours, out, pixels); break;
+        case 2: convertRow<2>(colours, out, pixels); break;
+        case 3: convertRow<3>(colours, out, pixels); break;
+        case 4: convertRow<4>(colours, out, pixels); break;
+        default: break;  // a depth the display cannot show gets no bytes
+    }
+}
+
+// Fills `size` bytes with copies of one pixel, doubling the filled part each step.
+void fillWithPixel(uint8_t* buffer, uint32_t pixel, int bytesPerPixel, size_t size) {
+    storePixel(buffer, pixel, bytesPerPixel);
+    for (size_t filled = bytesPerPixel; filled < size;) {
+        const size_t chunk = filled < size - filled ? filled : size - filled;
+        std::memcpy(buffer + filled, buffer, chunk);
+        filled += chunk;
+    }
+}
+
+}  // namespace
+
+uint32_t pixelBytes(uint8_t colourNumber, int bytesPerPixel) {
+    const uint8_t colour = shownColour(colourNumber);
+    const uint32_t r = NesColourTable[colour][0], g = NesColourTable[colour][1], b = NesColourTable[colour][2];
+    switch (bytesPerPixel) {
+        case 1: return machine.display.IndexTranslation[colour];
+        case 2: return (r >> 3) << 11 | (g >> 2) << 5 | b >> 3;
+        case 3:
+        case 4: return b | g << 8 | r << 16;
+        default: return 0;
+    }
+}
+
+void preparePixelFormat() {
+    RendererState& renderer = machine.renderer;
+    renderer.pixelDepth = machine.frameBuffer.bytesPerPixel;
+    for (int c = 0; c < 256; ++c) renderer.pixelOfColour[c] = pixelBytes(static_cast<uint8_t>(c), renderer.pixelDepth);
+}
+
+// The part of the buffer past the picture is written by nothing but this
+// fill, so it is rewritten only when the backdrop pixel or the depth changed:
+// the bytes come out as a full fill leaves them, at a quarter of the cost.
+void fillBackdrop() {
+    preparePixelFormat();
+    RendererState& renderer = machine.renderer;
+    const uint8_t backdrop = machine.ppuMemory.PaletteMemory[0];
+    std::memset(renderer.colourRows, backdrop, sizeof renderer.colourRows);
+    const int depth = machine.frameBuffer.bytesPerPixel;
+    if (depth < 1 || depth > 4) return;
+    const uint32_t pixel = renderer.pixelOfColour[backdrop];
+    uint8_t* const buffer = machine.frameBuffer.pixels;
+    fillWithPixel(buffer, pixel, depth, PicturePixels * depth);
+    if (renderer.spareDepth == depth && renderer.sparePixel == pixel) return;
+    fillWithPixel(buffer + PicturePixels * depth, pixel, depth, (FillPixels - PicturePixels) * depth);
+    renderer.sparePixel = pixel;
+    renderer.spareDepth = static_cast<uint8_t>(depth);
+}
+
+// Painter's order: sprites behind the background, the opaque background
+// pixels, then the sprites in front; transparent pixels leave what is there.
+void renderScanline() {
+    if (!frameIsDrawn()) return;
+    PpuState& ppu = machine.ppu;
+    const int line = machine.frame.scanline;
+    if (!ppu.renderLineFromAddress) ppu.renderLine = static_cast<int16_t>(line);
+    uint8_t* row = pictureColours(line < PictureRows ? line : PictureRows);
+    const bool tileHook = tileHookWanted();
+    SpritesOnLine sprites;
+    if (ppu.showSprites) findSpritesOnLine(sprites);
+    const int count = drawSpritePass(row, sprites, BehindBackground, 0, tileHook);
+    if (ppu.showBackground) drawBackground(row, tileHook);
+    drawSpritePass(row, sprites, 0, count, tileHook);
+    if (line < PictureRows) presentRow(line);
+}
+
+// Looks only at sprite 0's own pattern, one scanline after the row was drawn.
+// Its tile choice can point outside a pattern table (tile -1 or 256); the
+// offsets wrap inside the 8 KB of PatternMemory.
+void sprite0Test() {
+    PpuState& ppu = machine.ppu;
+    if (ppu.sprite0Hit) return;
+    const int y = ppu.oam[0], tileNumber = ppu.oam[1], attributes = ppu.oam[2];
+    const int k = ppu.tallSprites ? 9 : 1;
+    if (!(y - 7 < ppu.renderLine && ppu.renderLine < y + k + 1)) return;
+    const int r = ((machine.frame.scanline - 1) - (y - 7)) & 0xFF;
+    const bool secondTile = (r & 8) != 0;
+    const int tile = ppu.tallSprites ? (secondTile ? tileNumber : tileNumber - 1)
+                                     : (secondTile ? tileNumber + 1 : tileNumber);
+    const int fineRow = (attributes & FlipVertical) ? 7 - (r & 7) : r & 7;
+    const int offset = patternTable(ppu.spriteTableHigh) + tile * 16 + fineRow;
+    const uint8_t* patterns = machine.ppuMemory.PatternMemory;
+    if (patterns[offset & 0x1FFF] | patterns[(offset + 8) & 0x1FFF]) ppu.sprite0Hit = 1;
+}
+
+void plotPixel(int16_t x, int16_t y, uint8_t colour) {
+    if (x < 0 || x >= PictureWidth || y < 0 || y >= PictureRows) return;
+    pictureColours(y)[x] = colour;
+    const int depth = machine.frameBuffer.bytesPerPixel;
+    if (depth < 1 || depth > 4) return;
+    storePixel(machine.frameBuffer.pixels + (y * PictureWidth + x) * depth, pixelTable()[colour], depth);
+}
 
 }  // namespace varkel

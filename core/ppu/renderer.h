@@ -1,12 +1,38 @@
 #pragma once
+#include <cstdint>
+
+#include "core/machine/machine_state.h"
 
 namespace varkel {
+
+// The console's 64 colours and four extras (black, red, green, blue), as red,
+// green, blue, indexed by the colour numbers that PaletteMemory holds.
+extern const uint8_t NesColourTable[ColourCount][3];
+
+// The colour a palette byte shows: games may store any byte, the console
+// keeps six bits, so bytes from 68 up show colour (n AND $3F).
+inline uint8_t shownColour(uint8_t paletteByte) {
+    return paletteByte < ColourCount ? paletteByte : static_cast<uint8_t>(paletteByte & 0x3F);
+}
+
+// Row y (0-240) of the picture as colour numbers, 256 of them from x = 0.
+inline uint8_t* pictureColours(int y) { return machine.renderer.colourRows[y] + PictureRowMargin; }
+
+// The pixel bytes of a colour number in a depth of 1-4 bytes per pixel, packed
+// little-endian into a word: an IndexTranslation entry; 5-6-5 with red on top;
+// blue, green, red; blue, green, red, 0. Other depths give 0.
+uint32_t pixelBytes(uint8_t colourNumber, int bytesPerPixel);
+// Builds the renderer's colour-to-pixel table for the current depth and
+// IndexTranslation; the display calls it whenever either may have changed.
+void preparePixelFormat();
 
 // Fills the frame buffer with the backdrop colour at the start of a drawn frame.
 void fillBackdrop();
 // Draws the current scanline into the frame buffer.
 void renderScanline();
-// Sets sprite0Hit when sprite 0 meets the background on the current scanline.
+// Sets sprite0Hit when sprite 0 has an opaque pixel on the row drawn last.
 void sprite0Test();
+// Stores one pixel of colour number `colour`; positions past 255, 239 fall away.
+void plotPixel(int16_t x, int16_t y, uint8_t colour);
 
 }  // namespace varkel

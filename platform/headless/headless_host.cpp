@@ -11,6 +11,7 @@ void HeadlessHost::pumpMessages() {
 }
 
 uint64_t HeadlessHost::counterNow() {
+    if (counterValue) return *counterValue;
     return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 

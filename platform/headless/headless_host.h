@@ -34,6 +34,8 @@ public:
     std::optional<std::string> dialogAnswer;
     // Runs on every pump, as user commands would.
     std::function<void()> onPump;
+    // When set, the counter stands still at this value instead of following the clock.
+    std::optional<uint64_t> counterValue;
 
     std::vector<Message> messages;
     std::string caption;

@@ -15,6 +15,7 @@ void MachineTest::SetUp() {
     restoreProgramStartState();
     initEmulator();
     setTimingMode(TimingNtsc);
+    host.messages.clear();  // the start-up colour-depth warning is not what tests look for
 }
 
 void MachineTest::TearDown() { restoreProgramStartState(); }

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <vector>
+
+#include "core/machine/frame_loop.h"
+#include "core/ppu/display_output.h"
+#include "core/ppu/renderer.h"
+#include "core/ppu/screenshot.h"
+#include "tests/support/machine_fixture.h"
+
+namespace varkel::test {
+namespace {
+
+const char DepthWarning[] = "You are not in 8-bit color.  Emulation will be much slower than in 8-bit color.";
+
+// Runs the test inside a folder of its own, as the screenshot goes to the working directory.
+class DisplayTest : public MachineTest {
+protected:
+    void SetUp() override {
+        MachineTest::SetUp();
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder.path(""));
+        machine.frame.frameSkip = 1;
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous);
+        MachineTest::TearDown();
+    }
+
+    void useDepth(int bytesPerPixel) {
+        host.depth = 8 * bytesPerPixel;
+        videoUpdate();
+    }
+    // A picture whose every row has its own colour, row y colour y AND $3F.
+    static void drawRowStripes() {
+        machine.frame.skipCounter = 1;
+        fillBackdrop();
+        for (int y = 0; y < 240; ++y) {
+            for (int x = 0; x < 256; ++x) plotPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), y & 0x3F);
+        }
+    }
+    static void presentDrawnFrame() {
+        machine.frame.skipCounter = static_cast<uint8_t>(machine.frame.frameSkip);
+        presentFrame();
+    }
+    static std::vector<uint8_t> screenshotBytes() {
+        std::ifstream file(ScreenshotFileName, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), {}};
+    }
+    static uint32_t field(const std::vector<uint8_t>& bytes, size_t at, int size) {
+        uint32_t value = 0;
+        for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[at + i];
+        return value;
+    }
+
+    TempDir folder;
+    std::filesystem::path previous;
+};
+
+TEST_F(DisplayTest, WarnsAboutTheDepthAtStartUpOnly) {
+    struct { int depth; bool warned; } const cases[] = {{8, false}, {16, true}, {24, true}, {32, true}, {4, true}};
+    for (const auto& c : cases) {
+        host.messages.clear();
+        host.depth = c.depth;
+        videoStartup();
+        EXPECT_EQ(machine.frameBuffer.bytesPerPixel, c.depth / 8);
+        ASSERT_EQ(host.messages.size(), c.warned ? 1u : 0u) << "depth " << c.depth;
+        if (c.warned) {
+            EXPECT_EQ(host.messages[0].text, DepthWarning);
+            EXPECT_EQ(host.messages[0].caption, "Warning: Color Depth");
+        }
+        videoUpdate();
+        EXPECT_EQ(host.messages.size(), c.warned ? 1u : 0u) << "no warning on an update";
+    }
+}
+
+TEST_F(DisplayTest, EightBitDisplaysGetTheConsoleColoursInstalled) {
+    useDepth(1);
+    for (int i = 0; i < ColourCount; ++i) {
+        const uint8_t* installed = host.palette[machine.display.IndexTranslation[i]];
+        EXPECT_EQ(0, std::memcmp(installed, NesColourTable[i], 3)) << "colour " << i;
+    }
+}
+
+TEST_F(DisplayTest, ShowsTheVisibleRowsOneToOne) {
+    struct { uint16_t timing; int rows, windowY; } const cases[] = {{TimingNtsc, 224, 8}, {TimingPal, 240, 0}};
+    for (const auto& c : cases) {
+        setTimingMode(c.timing);
+        drawRowStripes();
+        presentDrawnFrame();
+        EXPECT_EQ(host.shownRows, c.rows);
+        EXPECT_EQ(host.shownWindowY, c.windowY);
+        ASSERT_EQ(host.shownPixels.size(), size_t{768} * c.rows);
+        EXPECT_EQ(0, std::memcmp(host.shownPixels.data(), machine.frameBuffer.pixels, host.shownPixels.size()));
+        EXPECT_EQ(machine.frame.skipCounter, 0);
+    }
+}
+
+TEST_F(DisplayTest, SkippedFramesShowNothingAndKeepTheScreenshotWaiting) {
+    machine.frame.frameSkip = 3;
+    machine.frame.skipCounter = 2;
+    machine.display.screenshotRequested = 1;
+    presentFrame();
+    EXPECT_EQ(host.pictureCount, 0u);
+    EXPECT_EQ(machine.frame.skipCounter, 2);
+    EXPECT_FALSE(std::filesystem::exists(ScreenshotFileName));
+    presentDrawnFrame();
+    EXPECT_EQ(host.pictureCount, 1u);
+    EXPECT_TRUE(std::filesystem::exists(ScreenshotFileName));
+    EXPECT_EQ(machine.display.screenshotRequested, 0);
+}
+
+TEST_F(DisplayTest, ScreenshotFileLayout) {
+    struct { uint16_t timing; int depth; uint32_t rows, size; } const cases[] = {
+        {TimingNtsc, 3, 224, 172086}, {TimingPal, 1, 240, 184374}, {TimingNtsc, 1, 224, 172086}};
+    for (const auto& c : cases) {
+        setTimingMode(c.timing);
+        useDepth(c.depth);
+        drawRowStripes();
+        machine.display.screenshotRequested = 1;
+        presentDrawnFrame();
+        const std::vector<uint8_t> bytes = screenshotBytes();
+        ASSERT_EQ(bytes.size(), c.size);
+        EXPECT_EQ(bytes[0], 'B');
+        EXPECT_EQ(bytes[1], 'M');
+        const struct { size_t at; int size; uint32_t value; } fields[] = {
+            {2, 4, c.size}, {6, 4, 0},  {10, 4, 54},          {14, 4, 40}, {18, 4, 256}, {22, 4, c.rows},
+            {26, 2, 1},     {28, 2, 24}, {30, 4, 0}, {34, 4, 768 * c.rows}, {38, 4, 0},  {42, 4, 0},
+            {46, 4, 0},     {50, 4, 0}};
+        for (const auto& f : fields) EXPECT_EQ(field(bytes, f.at, f.size), f.value) << "offset " << f.at;
+        // The bottom row comes first; each pixel is blue, green, red.
+        for (uint32_t stored = 0; stored < c.rows; ++stored) {
+            const uint8_t* rgb = NesColourTable[(c.rows - 1 - stored) & 0x3F];
+            const uint8_t* pixel = bytes.data() + 54 + 768 * stored + 3 * 100;
+            ASSERT_EQ(pixel[0], rgb[2]) << "stored row " << stored;
+            ASSERT_EQ(pixel[1], rgb[1]);
+            ASSERT_EQ(pixel[2], rgb[0]);
+        }
+    }
+}
+
+TEST_F(DisplayTest, ScreenshotsOnlyInEightAndTwentyFourBitDepths) {
+    for (int depth : {2, 4}) {
+        useDepth(depth);
+        host.messages.clear();
+        drawRowStripes();
+        machine.display.screenshotRequested = 1;
+        presentDrawnFrame();
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text, "Screenshots can only be taken in 8-bit or 24-bit color!");
+        EXPECT_EQ(host.messages[0].caption, "Varkel Error");
+        EXPECT_FALSE(std::filesystem::exists(ScreenshotFileName));
+        EXPECT_EQ(machine.display.screenshotRequested, 0);
+    }
+}
+
+// A full disk (the partial file leads to /dev/full) and a name taken by a
+// folder: an error box that says why, and no partial file left behind.
+TEST_F(DisplayTest, ScreenshotThatCannotBeWrittenLeavesNoPartialFile) {
+    const std::string partial = std::string(ScreenshotFileName) + ".partial";
+    const struct { const char* what; std::function<void()> spoil; } cases[] = {
+        {"full disk", [&] { std::filesystem::create_symlink("/dev/full", partial); }},
+        {"name taken", [&] { std::filesystem::create_directory(ScreenshotFileName); }},
+    };
+    for (const auto& c : cases) {
+        c.spoil();
+        host.messages.clear();
+        drawRowStripes();
+        machine.display.screenshotRequested = 1;
+        presentDrawnFrame();
+        ASSERT_EQ(host.messages.size(), 1u) << c.what;
+        EXPECT_EQ(host.messages[0].caption, "Varkel Error");
+        EXPECT_NE(host.messages[0].text.find("could not be saved"), std::string::npos) << host.messages[0].text;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(partial))) << c.what;
+        EXPECT_FALSE(std::filesystem::is_regular_file(ScreenshotFileName)) << c.what;
+        std::filesystem::remove(ScreenshotFileName);
+    }
+}
+
+}  // namespace
+}  // namespace varkel::test

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "core/machine/cartridge_loader.h"
+#include "core/machine/frame_loop.h"
+#include "core/machine/machine_state.h"
+#include "core/ppu/renderer.h"
+#include "tests/support/machine_fixture.h"
+#include "tools/picture_report.h"
+#include "tools/press_schedule.h"
+#include "tools/run_frames.h"
+
+namespace varkel::test {
+namespace {
+
+// Loads a cartridge and runs it, every frame drawn, as the runner does.
+class PictureTest : public MachineTest {
+protected:
+    void freshMachine() {
+        restoreProgramStartState();
+        MachineTest::SetUp();
+    }
+    uint32_t pictureAfter(const std::filesystem::path& cartridge, uint16_t timing, long frames) {
+        setTimingMode(timing);
+        machine.frame.frameSkip = 1;
+        host.dialogAnswer = cartridge.string();
+        EXPECT_EQ(loadCartridge(), LoadOutcome::Loaded) << cartridge;
+        runner::runFrames(host, frames);
+        return runner::pictureCrc32(machine.timing.visibleLines);
+    }
+    static bool nameTableShows(const char* text) {
+        const auto* tiles = reinterpret_cast<const char*>(machine.ppuMemory.nameTables.TileBytes);
+        return std::string(tiles, sizeof machine.ppuMemory.nameTables.TileBytes).find(text) != std::string::npos;
+    }
+};
+
+// The project's cartridges draw known pictures; tests/cartridges holds a PNG
+// of each beside its source.
+struct ExpectedPicture {
+    const char* cartridge;
+    uint16_t timing;
+    long frames;
+    uint32_t crc;
+    const char* verdict;  // text the cartridge prints into its name table, or nothing
+};
+
+const ExpectedPicture ExpectedPictures[] = {
+    {"background.nes", TimingNtsc, 10, 0xCE688C95, nullptr},
+    {"scroll.nes", TimingNtsc, 10, 0xCB02B494, nullptr},
+    {"scroll.nes", TimingPal, 10, 0xFCD058C1, nullptr},
+    {"sprites.nes", TimingNtsc, 10, 0xA1577AE9, nullptr},
+    {"sprite0.nes", TimingNtsc, 10, 0x8C2366B4, "SPRITE 0 TESTS PASSED"},
+    {"vram.nes", TimingNtsc, 10, 0xA461AE37, "VRAM TESTS PASSED"},
+    {"varkel-demo.nes", TimingNtsc, 100, 0xECABC6A8, nullptr},
+};
+
+TEST_F(PictureTest, OwnCartridgesDrawTheirReferencePictures) {
+    for (const ExpectedPicture& expected : ExpectedPictures) {
+        SCOPED_TRACE(std::string(expected.cartridge) + (expected.timing == TimingPal ? " (PAL)" : " (NTSC)"));
+        freshMachine();
+        const uint32_t crc = pictureAfter(std::filesystem::path(VARKEL_CARTRIDGES_DIR) / expected.cartridge,
+                                          expected.timing, expected.frames);
+        EXPECT_EQ(crc, expected.crc) << std::hex << "picture CRC " << crc;
+        if (expected.verdict) {
+            EXPECT_TRUE(nameTableShows(expected.verdict)) << expected.verdict;
+        }
+    }
+}
+
+// The figure (sprites 1 and 2) starts at (120, 120) and takes a step per
+// frame while an arrow is held.
+TEST_F(PictureTest, DemoFigureWalksWithTheArrows) {
+    constexpr uint8_t Up = 1 << 4, Right = 1 << 7;
+    setTimingMode(TimingNtsc);
+    host.dialogAnswer = (std::filesystem::path(VARKEL_CARTRIDGES_DIR) / "varkel-demo.nes").string();
+    ASSERT_EQ(loadCartridge(), LoadOutcome::Loaded);
+    runner::PressSchedule presses({{10, static_cast<uint8_t>(Up | Right), 30}, {50, Right, 20}});
+    presses.playUpTo(0);
+    runner::runFrames(host, 100, [&](long framesDone) { presses.playUpTo(framesDone); });
+    const uint8_t* figure = machine.ppu.oam + 4;
+    EXPECT_EQ(figure[3], 120 + 50) << "x";
+    EXPECT_EQ(figure[0], 120 - 30) << "y";
+    EXPECT_EQ(figure[4 + 3], figure[3]) << "the lower half follows";
+}
+
+TEST_F(PictureTest, Nes15TitlePictureIsTheSameInTwoRuns) {
+    SKIP_WITHOUT_ROMS(rom, "games/nes15-NTSC.nes");
+    const uint32_t first = pictureAfter(rom, TimingNtsc, 60);
+    freshMachine();
+    const uint32_t second = pictureAfter(rom, TimingNtsc, 60);
+    EXPECT_EQ(first, second);
+    std::set<uint8_t> colours;
+    for (int y = 0; y < 224; ++y) colours.insert(pictureColours(y), pictureColours(y) + 256);
+    EXPECT_GE(colours.size(), 4u) << "the title picture has its board, tiles and text";
+}
+
+}  // namespace
+}  // namespace varkel::test
