@@ -66,12 +66,6 @@ constexpr MenuEntry MenuEntries[] = {
 
 QString itemName(const QAction* item) { return item->menu() ? item->menu()->objectName() : item->objectName(); }
 
-// The picture side of the core (display output, frame-rate measurement) is
-// built in parallel with this program; until it is merged its entry points
-// are empty and the tests that need them cannot run.
-bool displayOutputPresent() { return machine.frameBuffer.bytesPerPixel != 0; }
-constexpr const char* NoDisplayOutput = "the display output and frame-rate measurement are not merged yet";
-
 }  // namespace
 
 void MainWindowTest::menuTreeCaptionsAndShortcuts() {
@@ -214,7 +208,6 @@ void MainWindowTest::mouseOverTheClientAreaWorksTheZapper() {
 
 void MainWindowTest::captionAndFrameSkipControlFollowTheMeasurements() {
     AppUnderTest app;
-    if (!displayOutputPresent()) QSKIP(NoDisplayOutput);
     TempDir folder;
     app.openLoopCartridge(folder, false);
     QVERIFY(app.runUntil([](uint64_t frame) { return frame == 61; }));
@@ -232,10 +225,6 @@ void MainWindowTest::screenshotAtDepth24WritesSnapshotBmp() {
     QDir::setCurrent(QString::fromStdString(folder.path("").string()));
     {
         AppUnderTest app(24);
-        if (!displayOutputPresent()) {
-            QDir::setCurrent(previous);
-            QSKIP(NoDisplayOutput);
-        }
         QCOMPARE(machine.frameBuffer.bytesPerPixel, uint8_t{3});
         QCOMPARE(app.answerer.boxes.size(), size_t{1});
         QCOMPARE(app.answerer.boxes[0].caption, QStringLiteral("Warning: Color Depth"));
@@ -252,7 +241,6 @@ void MainWindowTest::screenshotAtDepth24WritesSnapshotBmp() {
 
 void MainWindowTest::depthDecidesThePictureFormatAndTheStartUpWarning() {
     AppUnderTest app(8);
-    if (!displayOutputPresent()) QSKIP(NoDisplayOutput);
     QVERIFY(app.answerer.boxes.empty());  // no warning on an 8-bit display
     QCOMPARE(machine.frameBuffer.bytesPerPixel, uint8_t{1});
     for (int i = 0; i < 68; ++i) QCOMPARE(machine.display.IndexTranslation[i], uint8_t(i));
