@@ -217,10 +217,13 @@ void TStartFrm::MouseBtUp(int x, int y) { handleMouseUp(x, y); }
 
 void TStartFrm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (startedUp || event->spontaneous()) return;
+    if (startUpQueued || event->spontaneous()) return;
+    startUpQueued = true;
     centreOnScreen();
     if (QWindow* handle = windowHandle()) handle->installEventFilter(this);  // its exposures are the paints
-    StartFrmShow();
+    // Right after the show has finished: the start-up may open a modal box,
+    // which must not run while the window is still being laid out and mapped.
+    QMetaObject::invokeMethod(this, &TStartFrm::StartFrmShow, Qt::QueuedConnection);
 }
 
 void TStartFrm::closeEvent(QCloseEvent* event) {

@@ -76,6 +76,7 @@ private:
     QLineEdit* controlBox = nullptr;
     QAction* ntscItem = nullptr;
     QAction* limitSpeedItem = nullptr;
+    bool startUpQueued = false;
     bool startedUp = false;
     bool quitPosted = false;
 };
