@@ -41,6 +41,7 @@ AppUnderTest::AppUnderTest(int depth) {
     host.depth = depth;
     program = std::make_unique<app::Program>(host);
     window().show();
+    QCoreApplication::processEvents();  // the start-up runs right after the show
     activate();
     command("LimitSpeed1")->trigger();  // tests run unthrottled
 }
