@@ -1,9 +1,13 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <set>
 
 #include "core/machine/cartridge_loader.h"
 #include "core/machine/run_control.h"
+#include "core/ppu/renderer.h"
+#include "tools/picture_report.h"
+#include "tools/run_frames.h"
 #include "tests/support/machine_fixture.h"
 
 namespace varkel::test {
@@ -31,6 +35,12 @@ TEST_F(ExternalCartridgeTest, RunnerExitsWith2OnMapper28) {
     EXPECT_EQ(WEXITSTATUS(status), 2);
 }
 
+std::string cartridgeTestName(const ::testing::TestParamInfo<const char*>& info) {
+    std::string name = std::filesystem::path(info.param).stem().string();
+    for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
 // Each board cartridge of the corpus loads and runs 600 frames. It runs from
 // a copy, so that a battery cartridge's save file is not left in the corpus.
 class ExternalBoardRunTest : public MachineTest, public ::testing::WithParamInterface<const char*> {};
@@ -51,14 +61,43 @@ TEST_P(ExternalBoardRunTest, Runs600Frames) {
     EXPECT_TRUE(host.messages.empty()) << host.messages.front().text;
 }
 
+// The board cartridges whose pictures come up under this renderer's rules
+// draw the same picture in two runs, and more than a backdrop.
+class ExternalBoardPictureTest : public MachineTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    uint32_t pictureOfARun(const std::filesystem::path& rom, const TempDir& dir) {
+        restoreProgramStartState();
+        MachineTest::SetUp();
+        const std::filesystem::path copy = dir.path(rom.filename().string());
+        std::filesystem::remove(copy);
+        std::filesystem::copy_file(rom, copy);
+        host.dialogAnswer = copy.string();
+        EXPECT_EQ(loadCartridge(), LoadOutcome::Loaded);
+        machine.frame.frameSkip = 1;
+        runner::runFrames(host, 120);
+        shutDown();
+        return runner::pictureCrc32(machine.timing.visibleLines);
+    }
+};
+
+TEST_P(ExternalBoardPictureTest, SamePictureInTwoRunsAndMoreThanOneColour) {
+    SKIP_WITHOUT_ROMS(rom, GetParam());
+    TempDir dir;
+    const uint32_t first = pictureOfARun(rom, dir);
+    EXPECT_EQ(pictureOfARun(rom, dir), first);
+    std::set<uint8_t> colours;
+    for (int y = 0; y < machine.timing.visibleLines; ++y) colours.insert(pictureColours(y), pictureColours(y) + 256);
+    EXPECT_GE(colours.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mappers, ExternalBoardPictureTest,
+                         ::testing::Values("mappers/240pee-unrom.nes", "mappers/test_buttons-cnrom.nes"),
+                         cartridgeTestName);
+
 INSTANTIATE_TEST_SUITE_P(Mappers, ExternalBoardRunTest,
                          ::testing::Values("mappers/240pee-unrom.nes", "mappers/litewall-mmc1-battery.nes",
                                            "mappers/rastesam4-mmc3.nes", "mappers/test_buttons-cnrom.nes"),
-                         [](const auto& info) {
-                             std::string name = std::filesystem::path(info.param).stem().string();
-                             for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name;
-                         });
+                         cartridgeTestName);
 
 }  // namespace
 }  // namespace varkel::test
