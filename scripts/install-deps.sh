@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libbenchmark-dev
   zlib1g-dev cc65
+  qt6-base-dev xvfb
 )
 
 missing=()

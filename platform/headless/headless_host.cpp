@@ -33,6 +33,11 @@ void HeadlessHost::setCaption(std::string_view newCaption) { caption = newCaptio
 
 void HeadlessHost::setFrameSkipControl(int position) { frameSkipControl = position; }
 
+void HeadlessHost::paceFrame(int framesPerSecond) {
+    ++paceCount;
+    pacedFramesPerSecond = framesPerSecond;
+}
+
 int HeadlessHost::displayDepth() { return depth; }
 
 void HeadlessHost::installColours(const uint8_t (*colours)[3], int count, uint8_t* indexOfColour) {

@@ -23,6 +23,7 @@ public:
     std::optional<std::string> chooseCartridgeFile(std::string_view filter) override;
     void setCaption(std::string_view caption) override;
     void setFrameSkipControl(int position) override;
+    void paceFrame(int framesPerSecond) override;
     int displayDepth() override;
     void installColours(const uint8_t (*colours)[3], int count, uint8_t* indexOfColour) override;
     void displayPalette(uint8_t (*entries)[3]) override;
@@ -40,6 +41,9 @@ public:
     std::string caption;
     std::string lastDialogFilter;
     uint64_t pumpCount = 0;
+    // Pacing never waits here: the headless runner is unthrottled.
+    uint64_t paceCount = 0;
+    int pacedFramesPerSecond = 0;
     int frameSkipControl = 0;
 
     // The display: its depth is the caller's choice; an 8-bit palette holds the

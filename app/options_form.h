@@ -1,0 +1,83 @@
+#pragma once
+#include <QDialog>
+#include <QLineEdit>
+#include <QTimer>
+#include <array>
+
+#include "core/machine/machine_state.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QRadioButton;
+class QTabWidget;
+
+namespace varkel::app {
+
+class UpDownControl;
+
+// The Configuration form: key bindings of both joypads and the coin, the
+// device on port 2, Game Genie codes, the frame-skip mode and the sound
+// settings. Bindings and sound take effect at once; device types, frame-skip
+// settings and codes when the form is hidden.
+class TOptionsForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TOptionsForm(QWidget* parent = nullptr);
+
+    // Read by the main window's start-up before the form is ever shown.
+    bool automaticFrameSkipSelected() const;
+    int automaticMaximum() const;
+    bool soundEnabledTicked() const;
+
+    void FormShow();
+    void FormHide();
+    void Timer1Timer();
+    void KeyChange(int bindingIndex, const QKeyEvent& event);
+    void Button1Click();
+    void P1TpJoyClick();
+    void P2TpJoyClick();
+    void P2TpZapperClick();
+    void P2TpPaddleClick();
+    void SndEnabledChnge();
+    void PBRateChange();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The widgets of one "Controls" group.
+    struct ControlsGroup {
+        QLabel* descrip = nullptr;
+        std::array<QLabel*, 4> directionLabels{};  // Up, Left, Right, Down
+        std::array<QLineEdit*, 8> edits{};         // A, B, Select, Start, Up, Down, Left, Right
+    };
+
+    QWidget* buildControllerPage(int port);
+    ControlsGroup buildControlsGroup(QWidget* page, int port);
+    QWidget* buildGameGeniePage();
+    QWidget* buildFrameskipPage();
+    QWidget* buildSoundPage();
+    void registerKeyEdit(QLineEdit* edit, int bindingIndex);
+    void showControls(const ControlsGroup& group, const QString& descrip, const std::array<bool, 8>& editShown);
+    void takeDeviceTypes();
+
+    QTabWidget* pageControl = nullptr;
+    ControlsGroup controls[2];
+    std::array<QLineEdit*, KeyBindingCount> keyEdits{};
+    QRadioButton* p1Joypad = nullptr;
+    QRadioButton* p2Joypad = nullptr;
+    QRadioButton* p2Zapper = nullptr;
+    QRadioButton* p2Paddle = nullptr;
+    QPlainTextEdit* gameGenieMemo = nullptr;
+    QRadioButton* automaticMode = nullptr;
+    UpDownControl* automaticMaximumControl = nullptr;
+    QCheckBox* soundEnabled = nullptr;
+    QComboBox* playbackRate = nullptr;
+    QTimer refreshTimer;
+};
+
+}  // namespace varkel::app

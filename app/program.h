@@ -1,0 +1,29 @@
+#pragma once
+#include <memory>
+
+#include "platform/qt/qt_host.h"
+
+namespace varkel::app {
+
+class TStartFrm;
+class TAboutWindow;
+class TOptionsForm;
+
+// The desktop program: the host the core talks to and the three windows,
+// created in their order (main window first) and kept for the program's life.
+class Program {
+public:
+    explicit Program(platform::QtHost& host);
+    ~Program();
+
+    TStartFrm& startFrm() const { return *mainWindow; }
+    TAboutWindow& aboutWindow() const { return *about; }
+    TOptionsForm& optionsForm() const { return *options; }
+
+private:
+    std::unique_ptr<TStartFrm> mainWindow;  // owns the other two as its dialogs
+    TAboutWindow* about;
+    TOptionsForm* options;
+};
+
+}  // namespace varkel::app

@@ -1,0 +1,84 @@
+#pragma once
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPointer>
+#include <cstdint>
+
+#include "platform/qt/picture_surface.h"
+#include "platform/qt/qt_host.h"
+
+class QAction;
+class QMenu;
+
+namespace varkel::app {
+
+class TAboutWindow;
+class TOptionsForm;
+class UpDownControl;
+
+// The main window: the menu of commands, the picture in the client area, the
+// frame-skip control and the unseen ControlBox that keeps the keyboard focus.
+class TStartFrm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TStartFrm(platform::QtHost& host);
+    ~TStartFrm() override;
+
+    void setCompanions(TAboutWindow* aboutWindow, TOptionsForm* optionsForm);
+    platform::PictureSurface* clientArea() const { return surface; }
+
+    void FileOpenClick();
+    void FileExitClick();
+    void EmulationStartClick();
+    void EmulationResetClick();
+    void PoweroffColdBoot1Click();
+    void NTSC1Click();
+    void PAL1Click();
+    void LimitSpeed1Click();
+    void Options1Click();
+    void TakeScreenshot1Click();
+    void UpdateVideoMode1Click();
+    void About1Click();
+    void FrameskipSliderClick();
+    void StartFrmShow();
+    void StartFrmClose();
+    void StartFrmDestroy();
+    void ActivateForm();
+    void KeyDownEv(uint32_t keyCode);
+    void KeyUpEv(uint32_t keyCode);
+    void MouseDn(int x, int y);
+    void MouseMv(int x, int y);
+    void MouseBtUp(int x, int y);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    using Handler = void (TStartFrm::*)();
+    QAction* addCommand(QMenu* menu, const char* name, const char* caption, uint32_t shortcutCode, Handler handler);
+    void addSeparator(QMenu* menu, const char* name);
+    void buildMenu();
+    void buildClientArea();
+    void centreOnScreen();
+    bool routeKey(QObject* watched, QEvent* event);
+    bool routeMouse(QEvent* event);
+
+    platform::QtHost& host;
+    QPointer<TAboutWindow> about;
+    QPointer<TOptionsForm> options;
+    platform::PictureSurface* surface = nullptr;
+    QLineEdit* frameskipInfo = nullptr;
+    UpDownControl* frameskipSlider = nullptr;
+    QLineEdit* controlBox = nullptr;
+    QAction* ntscItem = nullptr;
+    QAction* limitSpeedItem = nullptr;
+    bool startUpQueued = false;
+    bool startedUp = false;
+    bool quitPosted = false;
+};
+
+}  // namespace varkel::app

@@ -1,0 +1,18 @@
+#pragma once
+#include <QKeyCombination>
+#include <QKeyEvent>
+#include <cstdint>
+#include <optional>
+
+namespace varkel::platform {
+
+// The Windows virtual-key code of a Qt key event, the numbers the key
+// bindings hold (Z is 90, the Up arrow 38, F1 112); nothing for keys without one.
+std::optional<uint32_t> virtualKeyCode(const QKeyEvent& event);
+std::optional<uint32_t> virtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers);
+
+// A menu shortcut written as a virtual-key code plus $2000 for Shift and
+// $4000 for Ctrl (F9 is 120, Ctrl+F9 16504) as a Qt key combination.
+QKeyCombination shortcutFromKeyCode(uint32_t shortcutCode);
+
+}  // namespace varkel::platform

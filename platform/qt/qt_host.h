@@ -1,0 +1,62 @@
+#pragma once
+#include <QElapsedTimer>
+#include <QList>
+#include <QPointer>
+#include <QRgb>
+#include <functional>
+
+#include "platform/frame_pacer.h"
+#include "platform/host.h"
+#include "platform/qt/picture_surface.h"
+
+namespace varkel::platform {
+
+// The desktop host: Qt's event loop is the message pump, the main window
+// shows the picture in its client area, dialogs and boxes are Qt's own.
+class QtHost : public Host {
+public:
+    QtHost();
+
+    // The main window served: its caption and screen, the client area that
+    // shows the picture, and how to move its frame-skip control.
+    void attachWindow(QWidget* mainWindow, PictureSurface* clientArea, std::function<void(int)> moveFrameSkipControl);
+    // While limited, every frame waits for its share of real time.
+    void setSpeedLimited(bool limited);
+    bool speedLimited() const { return limited; }
+
+    void pumpMessages() override;
+    // 10 MHz: the frame-rate arithmetic in 32-bit integers stays exact with it.
+    uint64_t counterNow() override;
+    uint64_t counterFrequency() override;
+    void messageBox(std::string_view text, std::string_view caption) override;
+    std::optional<std::string> chooseCartridgeFile(std::string_view filter) override;
+    void setCaption(std::string_view caption) override;
+    void setFrameSkipControl(int position) override;
+    void paceFrame(int framesPerSecond) override;
+
+    // Display. A set-up starts by asking the depth; from releaseDisplay until
+    // then, pictures are not shown (the last one stays on the window).
+    int displayDepth() override;
+    void installColours(const uint8_t (*colours)[3], int count, uint8_t* indexOfColour) override;
+    void displayPalette(uint8_t (*entries)[3]) override;
+    void showPicture(const uint8_t* pixels, int bytesPerPixel, int rows, int windowY) override;
+    void releaseDisplay() override;
+
+private:
+    void waitWhileHandlingEvents(qint64 nanoseconds);
+
+    QPointer<QWidget> window;
+    QPointer<PictureSurface> surface;
+    std::function<void(int)> moveFrameSkipControl;
+    QElapsedTimer clock;
+    FramePacer pacer;
+    bool limited = false;
+    bool displayReleased = true;
+    QList<QRgb> colourTable;  // 256 entries while an 8-bit set-up holds colours
+    QString lastFolder;       // the open dialog starts where the last one ended
+};
+
+// Turns a filter written "description|pattern|..." into Qt's "description (pattern)" lines.
+QString qtFileFilter(std::string_view filter);
+
+}  // namespace varkel::platform

@@ -1,0 +1,320 @@
+// The main window: its menu, commands, keys, caption, display and exit.
+#include <QActionGroup>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+
+#include "app/up_down_control.h"
+#include "core/machine/machine_state.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/machine_fixture.h"
+
+namespace varkel::test {
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void menuTreeCaptionsAndShortcuts();
+    void windowLayoutAndFocusAtStartUp();
+    void openRunStopResetAndPoweroffWhileRunning();
+    void ntscAndPalAreOneRadioPair();
+    void keysReachTheJoypadLatchesFromTheFocusedControls();
+    void mouseOverTheClientAreaWorksTheZapper();
+    void captionAndFrameSkipControlFollowTheMeasurements();
+    void screenshotAtDepth24WritesSnapshotBmp();
+    void depthDecidesThePictureFormatAndTheStartUpWarning();
+    void closingWhileRunningWritesTheSaveOnce();
+    void limitSpeedPacesFramesToTheModesRate();
+};
+
+namespace {
+
+// Every menu item in order: its name, caption and shortcut ("-" marks a separator).
+struct MenuEntry {
+    const char* menu;
+    const char* name;
+    const char* caption;
+    const char* shortcut;
+};
+constexpr MenuEntry MenuEntries[] = {
+    {"FileMenu", "FileOpen", "&Open", ""},
+    {"FileMenu", "N1", "-", ""},
+    {"FileMenu", "FileExit", "E&xit", ""},
+    {"EmulationMenu", "EmulationStart", "&Run/Stop", "F9"},
+    {"EmulationMenu", "EmulationReset", "Re&set (Warm Boot)", "Shift+F9"},
+    {"EmulationMenu", "PoweroffColdBoot1", "Poweroff (Cold Boot)", "Ctrl+F9"},
+    {"EmulationMenu", "N5", "-", ""},
+    {"EmulationMenu", "CPUMode1", "&CPU Mode", ""},
+    {"EmulationMenu", "LimitSpeed1", "&Limit Speed", ""},
+    {"CPUMode1", "NTSC1", "&NTSC", ""},
+    {"CPUMode1", "PAL1", "&PAL", ""},
+    {"Options2", "Options1", "&Options", ""},
+    {"Options2", "N3", "-", ""},
+    {"Options2", "TakeScreenshot1", "Take Screenshot", "Ctrl+F4"},
+    {"Options2", "N8", "-", ""},
+    {"Options2", "UpdateVideoMode1", "&Update Video Mode", ""},
+    {"Help1", "About1", "&About", ""},
+};
+
+QString itemName(const QAction* item) { return item->menu() ? item->menu()->objectName() : item->objectName(); }
+
+}  // namespace
+
+void MainWindowTest::menuTreeCaptionsAndShortcuts() {
+    AppUnderTest app;
+    QStringList barMenus;
+    for (QAction* item : app.window().menuBar()->actions()) barMenus << itemName(item) + " " + item->text();
+    QCOMPARE(barMenus, QStringList({"FileMenu &File", "EmulationMenu &Emulation", "Options2 &Tools", "Help1 &Help"}));
+
+    QMap<QString, QStringList> expected, found;
+    for (const MenuEntry& entry : MenuEntries) {
+        expected[entry.menu] << QStringLiteral("%1|%2|%3").arg(entry.name, entry.caption, entry.shortcut);
+    }
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        auto* menu = app.window().findChild<QMenu*>(it.key());
+        QVERIFY2(menu, qPrintable(it.key()));
+        for (QAction* item : menu->actions()) {
+            const QString caption = item->isSeparator() ? QStringLiteral("-") : item->text();
+            found[it.key()] << QStringLiteral("%1|%2|%3").arg(itemName(item), caption,
+                                                              item->shortcut().toString(QKeySequence::PortableText));
+        }
+        QCOMPARE(found[it.key()], it.value());
+    }
+    QVERIFY(app.command("NTSC1")->isChecked());
+    QVERIFY(!app.command("PAL1")->isChecked());
+    QVERIFY(app.command("LimitSpeed1")->isCheckable());
+}
+
+void MainWindowTest::windowLayoutAndFocusAtStartUp() {
+    AppUnderTest app;
+    QCOMPARE(app.window().windowTitle(), QStringLiteral("Varkel"));
+    QCOMPARE(app.window().clientArea()->size(), QSize(260, 266));
+    auto* info = app.find<QLineEdit>("FrameskipInfo");
+    auto* slider = app.find<app::UpDownControl>("FrameskipSlider");
+    QVERIFY(info->isReadOnly());
+    QCOMPARE(info->text(), QStringLiteral("3"));
+    QCOMPARE((QList<int>{slider->minimum(), slider->maximum(), slider->position()}), (QList<int>{1, 60, 3}));
+    auto* controlBox = app.find<QLineEdit>("ControlBox");
+    QVERIFY(controlBox->isReadOnly());
+    QVERIFY(controlBox->geometry().top() >= 266);  // below the client area: never seen
+    QVERIFY(controlBox->hasFocus());
+    // The start-up took the frame-skip settings from the controls.
+    QCOMPARE(machine.frame.frameSkip, 3);
+    QCOMPARE(machine.settings.automaticFrameSkip, uint8_t{1});
+    QCOMPARE(machine.settings.maxFrameSkip, 5);
+    QCOMPARE(machine.settings.soundEnabled, uint8_t{1});
+    QCOMPARE(machine.timing.linesPerFrame, uint16_t{262});
+
+    slider->findChild<QToolButton*>("down")->click();
+    QCOMPARE(machine.frame.frameSkip, 2);
+    QCOMPARE(info->text(), QStringLiteral("2"));
+}
+
+void MainWindowTest::openRunStopResetAndPoweroffWhileRunning() {
+    const std::filesystem::path rom = externalRom("games/nes15-NTSC.nes");
+    if (rom.empty()) QSKIP("external cartridges (../shared/roms) are absent: games/nes15-NTSC.nes not run");
+    AppUnderTest app;
+    app.open(rom);
+    QCOMPARE(app.answerer.dialogFilters, QStringList{"NES Binary Cartridge Dumps (*.nes)"});
+    QVERIFY(app.answerer.dialogWantsExistingFile);
+    QCOMPARE(machine.cartridge.prgPages, uint8_t{1});
+    QCOMPARE(machine.run.running, uint8_t{0});
+
+    QVERIFY(app.runUntil([](uint64_t frame) { return frame == 10; }));
+    QCOMPARE(machine.run.running, uint8_t{0});
+    const uint64_t instructionsAfterStop = machine.run.instructionsExecuted;
+    QVERIFY(instructionsAfterStop > 0);
+
+    // Ctrl+F9 while running: a cold boot that keeps the emulation going.
+    bool stillRunningAfterPoweroff = false;
+    app.runUntil([&](uint64_t frame) {
+        if (frame == 2) {
+            QTest::keyClick(&app.window(), Qt::Key_F9, Qt::ControlModifier);
+            stillRunningAfterPoweroff = machine.run.running && machine.frame.scanline == 0;
+        }
+        return frame == 4;
+    });
+    QVERIFY(stillRunningAfterPoweroff);
+
+    // Shift+F9 while running: stops and jumps to the reset vector.
+    const uint16_t resetVector = static_cast<uint16_t>(machine.bus.PrgView[0x7FFC] | machine.bus.PrgView[0x7FFD] << 8);
+    bool resetStopped = false;
+    app.runUntil([&](uint64_t frame) {
+        if (frame == 2) {
+            QTest::keyClick(&app.window(), Qt::Key_F9, Qt::ShiftModifier);
+            resetStopped = !machine.run.running && machine.cpu.PC == resetVector;
+        }
+        return false;
+    });
+    QVERIFY(resetStopped);
+    for (const ModalAnswerer::Box& box : app.answerer.boxes) QCOMPARE(box.caption, QStringLiteral("Warning: Color Depth"));
+}
+
+void MainWindowTest::ntscAndPalAreOneRadioPair() {
+    AppUnderTest app;
+    app.command("PAL1")->trigger();
+    QVERIFY(app.command("PAL1")->isChecked());
+    QVERIFY(!app.command("NTSC1")->isChecked());
+    QCOMPARE(machine.timing.linesPerFrame, uint16_t{312});
+    app.command("NTSC1")->trigger();
+    QVERIFY(!app.command("PAL1")->isChecked());
+    QCOMPARE(machine.timing.linesPerFrame, uint16_t{262});
+}
+
+void MainWindowTest::keysReachTheJoypadLatchesFromTheFocusedControls() {
+    AppUnderTest app;
+    struct Case {
+        const char* target;
+        Qt::Key key;
+        int latch;
+    };
+    for (Case c : {Case{"ControlBox", Qt::Key_Z, 0}, Case{"FrameskipInfo", Qt::Key_Up, 4}, Case{"ControlBox", Qt::Key_V, 3}}) {
+        auto* target = app.find<QLineEdit>(c.target);
+        target->setFocus();
+        QTest::keyPress(target, c.key);
+        QCOMPARE(machine.input.ports[0].latches[c.latch], uint8_t{1});
+        QTest::keyRelease(target, c.key);
+        QCOMPARE(machine.input.ports[0].latches[c.latch], uint8_t{0});
+        QCOMPARE(target->text(), c.target == QStringLiteral("FrameskipInfo") ? QStringLiteral("3") : QString());
+    }
+    // Port 2's keys too, and a key no binding holds changes nothing.
+    auto* controlBox = app.find<QLineEdit>("ControlBox");
+    QTest::keyPress(controlBox, Qt::Key_R);
+    QCOMPARE(machine.input.ports[1].latches[0], uint8_t{1});
+    QTest::keyPress(controlBox, Qt::Key_Q);
+    QCOMPARE(std::count(std::begin(machine.input.ports[0].latches), std::end(machine.input.ports[0].latches), 1), 0);
+}
+
+void MainWindowTest::mouseOverTheClientAreaWorksTheZapper() {
+    AppUnderTest app;
+    machine.input.ports[1].deviceType = DeviceZapper;
+    platform::PictureSurface* clientArea = app.window().clientArea();
+    QTest::mouseMove(clientArea, QPoint(258, 100));
+    QCOMPARE(machine.input.mouseX, int16_t{2});  // the low 8 bits of the client coordinate
+    QCOMPARE(machine.input.mouseY, int16_t{100});
+    QTest::mousePress(clientArea, Qt::LeftButton, Qt::NoModifier, QPoint(40, 30));
+    QCOMPARE(machine.input.zapperTrigger, uint8_t{1});
+    QTest::mouseRelease(clientArea, Qt::LeftButton, Qt::NoModifier, QPoint(40, 30));
+    QCOMPARE(machine.input.zapperTrigger, uint8_t{0});
+}
+
+void MainWindowTest::captionAndFrameSkipControlFollowTheMeasurements() {
+    AppUnderTest app;
+    TempDir folder;
+    app.openLoopCartridge(folder, false);
+    QVERIFY(app.runUntil([](uint64_t frame) { return frame == 61; }));
+    const QRegularExpression caption(QStringLiteral("^Varkel - FPS: (-?\\d+), Skip: (\\d+)$"));
+    const QRegularExpressionMatch match = caption.match(app.window().windowTitle());
+    QVERIFY2(match.hasMatch(), qPrintable(app.window().windowTitle()));
+    QCOMPARE(match.captured(1).toInt(), machine.frame.measuredRate);
+    QCOMPARE(match.captured(2).toInt(), machine.frame.frameSkip);
+    QCOMPARE(app.find<QLineEdit>("FrameskipInfo")->text(), QString::number(machine.frame.frameSkip));
+}
+
+void MainWindowTest::screenshotAtDepth24WritesSnapshotBmp() {
+    TempDir folder;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(folder.path("").string()));
+    {
+        AppUnderTest app(24);
+        QCOMPARE(machine.frameBuffer.bytesPerPixel, uint8_t{3});
+        QCOMPARE(app.answerer.boxes.size(), size_t{1});
+        QCOMPARE(app.answerer.boxes[0].caption, QStringLiteral("Warning: Color Depth"));
+        app.openLoopCartridge(folder, false);
+        QTest::keyClick(&app.window(), Qt::Key_F4, Qt::ControlModifier);
+        QCOMPARE(machine.display.screenshotRequested, uint8_t{1});
+        app.runUntil([](uint64_t) { return machine.display.screenshotRequested == 0; });
+        QCOMPARE(app.window().clientArea()->picture().format(), QImage::Format_BGR888);
+        QCOMPARE(app.window().clientArea()->pictureY(), 8);
+    }
+    QDir::setCurrent(previous);
+    QCOMPARE(std::filesystem::file_size(folder.path("snapshot.bmp")), uintmax_t{172086});
+}
+
+void MainWindowTest::depthDecidesThePictureFormatAndTheStartUpWarning() {
+    AppUnderTest app(8);
+    QVERIFY(app.answerer.boxes.empty());  // no warning on an 8-bit display
+    QCOMPARE(machine.frameBuffer.bytesPerPixel, uint8_t{1});
+    for (int i = 0; i < 68; ++i) QCOMPARE(machine.display.IndexTranslation[i], uint8_t(i));
+    TempDir folder;
+    app.openLoopCartridge(folder, false);
+    app.command("PAL1")->trigger();
+    app.runUntil([](uint64_t frame) { return frame == 8; });
+    const QImage& picture = app.window().clientArea()->picture();
+    QCOMPARE(picture.format(), QImage::Format_Indexed8);
+    QCOMPARE(picture.height(), 240);
+    QCOMPARE(app.window().clientArea()->pictureY(), 0);
+    QVERIFY(picture.colorCount() >= 68);
+
+    // A new depth is taken by Update Video Mode, without a warning.
+    app.host.depth = 16;
+    app.command("UpdateVideoMode1")->trigger();
+    QCOMPARE(machine.frameBuffer.bytesPerPixel, uint8_t{2});
+    app.runUntil([](uint64_t frame) { return frame == 8; });
+    QCOMPARE(app.window().clientArea()->picture().format(), QImage::Format_RGB16);
+    QVERIFY(app.answerer.boxes.empty());
+}
+
+void MainWindowTest::closingWhileRunningWritesTheSaveOnce() {
+    TempDir folder;
+    const std::filesystem::path save = folder.path("loop.sav");
+    auto firstSaveByte = [&] {
+        std::ifstream file(save, std::ios::binary);
+        return file.get();
+    };
+    AppUnderTest app;
+    app.openLoopCartridge(folder, true);
+    QCOMPARE(firstSaveByte(), 0);
+    // As in the program: Run/Stop runs inside the application's event loop,
+    // and the window is closed from the frame pump.
+    bool closed = false;
+    bool runReturned = false;
+    QTimer::singleShot(0, [&] {
+        app.runUntil([&](uint64_t frame) {
+            if (frame == 3) closed = app.window().close();
+            return false;
+        });
+        runReturned = true;
+    });
+    QTimer::singleShot(20000, qApp, &QCoreApplication::quit);  // a stuck exit fails instead of hanging
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(runReturned);  // the loop ended only after the Run/Stop handler had returned
+    QVERIFY(closed);
+    QVERIFY(!app.window().isVisible());
+    QCOMPARE(machine.run.running, uint8_t{0});
+    QCOMPARE(firstSaveByte(), 0x42);
+    // The destruction at the end of the program runs the exit path again; the
+    // save file is closed by then, so nothing is written twice.
+    machine.bus.BatteryRam[0] = 0x99;
+    app.destroyProgram();
+    QCOMPARE(firstSaveByte(), 0x42);
+}
+
+void MainWindowTest::limitSpeedPacesFramesToTheModesRate() {
+    AppUnderTest app;
+    TempDir folder;
+    app.openLoopCartridge(folder, false);
+    app.command("LimitSpeed1")->trigger();
+    QVERIFY(app.command("LimitSpeed1")->isChecked());
+    app.command("PAL1")->trigger();
+    QElapsedTimer clock;
+    app.runUntil([&](uint64_t frame) {
+        if (frame == 1) clock.start();
+        return frame == 11;
+    });
+    // Ten frame times of 20 ms passed between frame 1 and frame 11.
+    QVERIFY2(clock.elapsed() >= 195, qPrintable(QString::number(clock.elapsed())));
+}
+
+}  // namespace varkel::test
+
+QTEST_MAIN(varkel::test::MainWindowTest)
+#include "main_window_test.moc"

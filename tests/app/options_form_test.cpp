@@ -1,0 +1,193 @@
+// The Configuration form and the About box.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "app/about_window.h"
+#include "app/options_form.h"
+#include "app/up_down_control.h"
+#include "core/machine/machine_state.h"
+#include "tests/app/app_fixture.h"
+
+namespace varkel::test {
+
+class OptionsFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pagesInOrderWithTheSoundPageActive();
+    void aKeyPressedInAnEditBindsItAndTheEditShowsItsCode();
+    void deviceTypesAreTakenWhenTheFormIsHidden();
+    void port2PageShowsTheControlsOfTheChosenDevice();
+    void frameSkipSettingsAreTakenWhenTheFormIsHidden();
+    void gameGenieMemoIsCleanedWhenTheFormIsHidden();
+    void soundSettings();
+    void aboutBoxShowsItsPictureAndHidesOnOk();
+};
+
+namespace {
+
+template <typename Widget>
+Widget* child(QWidget& form, const char* name) {
+    auto* widget = form.findChild<Widget*>(QString::fromLatin1(name));
+    if (!widget) qFatal("no %s on the form", name);
+    return widget;
+}
+
+struct OptionsUnderTest {
+    AppUnderTest app;
+    app::TOptionsForm& form;
+    OptionsUnderTest() : form(*app.window().findChild<app::TOptionsForm*>("OptionsForm")) {
+        app.command("Options1")->trigger();
+    }
+    void ok() { child<QPushButton>(form, "Button1")->click(); }
+};
+
+}  // namespace
+
+void OptionsFormTest::pagesInOrderWithTheSoundPageActive() {
+    OptionsUnderTest options;
+    QCOMPARE(options.form.windowTitle(), QStringLiteral("Configuration"));
+    auto* pages = child<QTabWidget>(options.form, "PageControl1");
+    QStringList found;
+    for (int i = 0; i < pages->count(); ++i) {
+        found << QStringLiteral("%1 %2 %3").arg(pages->widget(i)->objectName(), pages->tabText(i),
+                                              pages->isTabVisible(i) ? "shown" : "hidden");
+    }
+    QCOMPARE(found, QStringList({"TabSheet1 Controller 1 shown", "TabSheet2 Controller 2 shown",
+                                 "TabSheet4 Controller 3 hidden", "TabSheet5 Controller 4 hidden",
+                                 "TabSheet3 Game Genie shown", "TabSheet6 Frameskip shown", "TabSheet7 Sound shown"}));
+    QVERIFY(!pages->isTabEnabled(2));
+    QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabSheet7"));
+}
+
+void OptionsFormTest::aKeyPressedInAnEditBindsItAndTheEditShowsItsCode() {
+    OptionsUnderTest options;
+    auto* p1a = child<QLineEdit>(options.form, "P1A");
+    QCOMPARE(p1a->text(), QStringLiteral("90"));  // Z
+    QCOMPARE(child<QLineEdit>(options.form, "CoinInsertBut")->text(), QStringLiteral("112"));  // F1
+    QCOMPARE(child<QLineEdit>(options.form, "P2Right")->text(), QStringLiteral("75"));  // K
+
+    QTest::keyClick(p1a, Qt::Key_Q, Qt::NoModifier);
+    QCOMPARE(machine.settings.KeyBindings[0], uint32_t{81});
+    QTRY_COMPARE_WITH_TIMEOUT(p1a->text(), QStringLiteral("81"), 150);
+
+    // The key works on the joypad at once, and the binding survives a new visit.
+    QTest::keyClick(child<QLineEdit>(options.form, "P2Up"), Qt::Key_Down);
+    QCOMPARE(machine.settings.KeyBindings[13], uint32_t{0x28});
+    options.ok();
+    options.app.command("Options1")->trigger();
+    QCOMPARE(p1a->text(), QStringLiteral("81"));
+    QCOMPARE(child<QLineEdit>(options.form, "P2Up")->text(), QStringLiteral("40"));
+}
+
+void OptionsFormTest::deviceTypesAreTakenWhenTheFormIsHidden() {
+    OptionsUnderTest options;
+    struct Step {
+        const char* choices;  // radio buttons clicked, in order, before OK
+        uint8_t port2Type;
+    };
+    for (Step step : {Step{"P2TpZapper", DeviceZapper}, Step{"P2TpPaddle", DevicePaddle},
+                      Step{"P2TpZapper P2TpJoy", DeviceJoypad}}) {
+        const uint8_t before = machine.input.ports[1].deviceType;
+        for (const QString& name : QString::fromLatin1(step.choices).split(u' ')) {
+            child<QRadioButton>(options.form, name.toLatin1().constData())->click();
+        }
+        QCOMPARE(machine.input.ports[1].deviceType, before);  // not before the form is hidden
+        options.ok();
+        QCOMPARE(machine.input.ports[1].deviceType, step.port2Type);
+        QCOMPARE(machine.input.ports[0].deviceType, uint8_t{DeviceJoypad});
+        options.app.command("Options1")->trigger();
+    }
+    // The window's close box hides the form just the same.
+    child<QRadioButton>(options.form, "P2TpZapper")->click();
+    options.form.close();
+    QCOMPARE(machine.input.ports[1].deviceType, uint8_t{DeviceZapper});
+}
+
+void OptionsFormTest::port2PageShowsTheControlsOfTheChosenDevice() {
+    OptionsUnderTest options;
+    const char* const edits[] = {"P2A", "P2B", "P2Select", "P2Start", "P2Up", "P2Down", "P2Left", "P2Right",
+                                 "P2UpText", "P2DownText", "P2LeftText", "P2RightText"};
+    struct Case {
+        const char* radio;
+        const char* shown;  // the named widgets that stay visible
+        QString descrip;
+    };
+    const Case cases[] = {
+        {"P2TpZapper", "", QString()},
+        {"P2TpPaddle", "P2A P2Left P2Right P2LeftText P2RightText", QString(36, u' ') + "Button"},
+        {"P2TpJoy", "P2A P2B P2Select P2Start P2Up P2Down P2Left P2Right P2UpText P2DownText P2LeftText P2RightText",
+         QStringLiteral("Select   Start                    A           B")},
+    };
+    child<QTabWidget>(options.form, "PageControl1")->setCurrentIndex(1);
+    for (const Case& c : cases) {
+        child<QRadioButton>(options.form, c.radio)->click();
+        const QStringList shown = QString::fromLatin1(c.shown).split(u' ', Qt::SkipEmptyParts);
+        for (const char* name : edits) {
+            QCOMPARE(child<QWidget>(options.form, name)->isVisible(), shown.contains(QString::fromLatin1(name)));
+        }
+        QCOMPARE(child<QLabel>(options.form, "P2Descrip")->text(), c.descrip);
+    }
+}
+
+void OptionsFormTest::frameSkipSettingsAreTakenWhenTheFormIsHidden() {
+    OptionsUnderTest options;
+    child<QTabWidget>(options.form, "PageControl1")->setCurrentIndex(5);
+    auto* maximum = child<app::UpDownControl>(options.form, "AutoFSMax");
+    QCOMPARE((QList<int>{maximum->minimum(), maximum->maximum(), maximum->position()}), (QList<int>{3, 60, 5}));
+    for (int i = 0; i < 4; ++i) maximum->findChild<QToolButton*>("down")->click();  // stops at 3
+    QCOMPARE(child<QLineEdit>(options.form, "AutoFSMaxText")->text(), QStringLiteral("3"));
+    child<QRadioButton>(options.form, "ManualFS")->click();
+    QCOMPARE(machine.settings.maxFrameSkip, 5);
+    options.ok();
+    QCOMPARE(machine.settings.automaticFrameSkip, uint8_t{0});
+    QCOMPARE(machine.settings.maxFrameSkip, 3);
+    options.app.command("Options1")->trigger();
+    child<QRadioButton>(options.form, "AutoFS")->click();
+    options.ok();
+    QCOMPARE(machine.settings.automaticFrameSkip, uint8_t{1});
+}
+
+void OptionsFormTest::gameGenieMemoIsCleanedWhenTheFormIsHidden() {
+    OptionsUnderTest options;
+    auto* memo = child<QPlainTextEdit>(options.form, "GameGenieMemo");
+    memo->setPlainText(QStringLiteral("gxsxgksv\nnot a code\nSXIOPO\nAAA"));
+    options.ok();
+    QCOMPARE(memo->toPlainText(), QStringLiteral("GXSXGKSV\nSXIOPO"));
+    QCOMPARE(machine.genie.genieCodeCount, 2);
+}
+
+void OptionsFormTest::soundSettings() {
+    OptionsUnderTest options;
+    auto* rate = child<QComboBox>(options.form, "PlaybackRateCombo");
+    QVERIFY(!rate->isEnabled());
+    QCOMPARE(rate->currentText(), QStringLiteral("22050"));
+    QCOMPARE(machine.settings.playbackRate, 22050);
+    child<QCheckBox>(options.form, "SndEnabledCheck")->click();
+    QCOMPARE(machine.settings.soundEnabled, uint8_t{0});
+}
+
+void OptionsFormTest::aboutBoxShowsItsPictureAndHidesOnOk() {
+    AppUnderTest app;
+    app.command("About1")->trigger();
+    auto& about = *app.window().findChild<app::TAboutWindow*>("AboutWindow");
+    QVERIFY(about.isVisible());
+    QCOMPARE(about.windowTitle(), QStringLiteral("About Varkel"));
+    QCOMPARE(child<QLabel>(about, "Image1")->pixmap().size(), QSize(355, 79));
+    QCOMPARE(child<QLabel>(about, "Label2")->text(), QStringLiteral("A New Generation of Windows Emulators!"));
+    QCOMPARE(child<QLabel>(about, "Label3")->text(), QStringLiteral("v0.35 Alpha 2"));
+    child<QPushButton>(about, "Button1")->click();
+    QVERIFY(!about.isVisible());
+}
+
+}  // namespace varkel::test
+
+QTEST_MAIN(varkel::test::OptionsFormTest)
+#include "options_form_test.moc"
