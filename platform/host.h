@@ -26,8 +26,9 @@ public:
     virtual void setFrameSkipControl(int position) = 0;
     // Called at every VBlank line before its message pump. A host that limits
     // the speed waits here, handling messages, until 1/framesPerSecond has
-    // passed since the previous frame; others return at once.
-    virtual void paceFrame(int framesPerSecond) = 0;
+    // passed since the previous frame; others return at once. Returns the
+    // counter counts spent waiting.
+    virtual uint64_t paceFrame(int framesPerSecond) = 0;
 
     // --- Display ---
     // Bits per pixel of the display the main window is on (8, 16, 24, 32...).

@@ -32,7 +32,7 @@ constexpr TimingColumn NtscTiming{1789772.5f, 15720, 224, 240, 262, 60};
 void frameWork() {
     PpuState& ppu = machine.ppu;
     ++machine.frame.framesCompleted;
-    platform::host().paceFrame(machine.timing.targetFrameRate);
+    machine.frame.pacedCounts += platform::host().paceFrame(machine.timing.targetFrameRate);
     platform::host().pumpMessages();  // every user command runs here
     ppu.renderLineFromAddress = 0;
     apuFrameUpdate();

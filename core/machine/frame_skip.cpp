@@ -1,5 +1,6 @@
 #include "core/machine/frame_skip.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -55,10 +56,15 @@ void measureFrameRate() {
     // Two readings in one tick of a coarse counter: try again next frame.
     if (elapsed == 0) return;
     frame.measuredRate = rateOver(halfTarget, elapsed);
-    if (machine.settings.automaticFrameSkip) adjustFrameSkip(frame.measuredRate);
+    // While the host holds the emulation to real time, the automatic mode
+    // judges how fast it would run unheld: the waits are left out, so a
+    // machine with time to spare draws more frames instead of sitting at 60.
+    const int64_t working = elapsed - std::min<int64_t>(static_cast<int64_t>(frame.pacedCounts), elapsed - 1);
+    if (machine.settings.automaticFrameSkip) adjustFrameSkip(rateOver(halfTarget, working));
     showRateAndSkip(frame.measuredRate, frame.frameSkip);
     frame.previousReading = platform::host().counterNow();
     frame.framesSinceMeasurement = 0;
+    frame.pacedCounts = 0;
 }
 
 }  // namespace varkel

@@ -50,6 +50,7 @@ struct FrameLoop {
     uint64_t counterFrequency = 0;
     uint64_t previousReading = 0;
     int32_t measuredRate = 0;
+    uint64_t pacedCounts = 0;  // counts the host waited for real time since the last measurement
     uint64_t framesCompleted = 0;  // VBlank lines reached since program start
 };
 

@@ -33,9 +33,10 @@ void HeadlessHost::setCaption(std::string_view newCaption) { caption = newCaptio
 
 void HeadlessHost::setFrameSkipControl(int position) { frameSkipControl = position; }
 
-void HeadlessHost::paceFrame(int framesPerSecond) {
+uint64_t HeadlessHost::paceFrame(int framesPerSecond) {
     ++paceCount;
     pacedFramesPerSecond = framesPerSecond;
+    return waitPerPace;
 }
 
 int HeadlessHost::displayDepth() { return depth; }

@@ -23,7 +23,7 @@ public:
     std::optional<std::string> chooseCartridgeFile(std::string_view filter) override;
     void setCaption(std::string_view caption) override;
     void setFrameSkipControl(int position) override;
-    void paceFrame(int framesPerSecond) override;
+    uint64_t paceFrame(int framesPerSecond) override;
     int displayDepth() override;
     void installColours(const uint8_t (*colours)[3], int count, uint8_t* indexOfColour) override;
     void displayPalette(uint8_t (*entries)[3]) override;
@@ -44,6 +44,8 @@ public:
     // Pacing never waits here: the headless runner is unthrottled.
     uint64_t paceCount = 0;
     int pacedFramesPerSecond = 0;
+    // What each pace reports as waited; the headless host never waits itself.
+    uint64_t waitPerPace = 0;
     int frameSkipControl = 0;
 
     // The display: its depth is the caller's choice; an 8-bit palette holds the

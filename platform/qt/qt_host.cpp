@@ -83,10 +83,12 @@ void QtHost::setFrameSkipControl(int position) {
     if (moveFrameSkipControl) moveFrameSkipControl(position);
 }
 
-void QtHost::paceFrame(int framesPerSecond) {
-    if (!limited) return;
+uint64_t QtHost::paceFrame(int framesPerSecond) {
+    if (!limited) return 0;
+    const uint64_t before = counterNow();
     const auto delay = pacer.delayBeforeFrame(FramePacer::Duration(clock.nsecsElapsed()), framesPerSecond);
     waitWhileHandlingEvents(delay.count());
+    return counterNow() - before;
 }
 
 void QtHost::waitWhileHandlingEvents(qint64 nanoseconds) {

@@ -32,7 +32,7 @@ public:
     std::optional<std::string> chooseCartridgeFile(std::string_view filter) override;
     void setCaption(std::string_view caption) override;
     void setFrameSkipControl(int position) override;
-    void paceFrame(int framesPerSecond) override;
+    uint64_t paceFrame(int framesPerSecond) override;
 
     // Display. A set-up starts by asking the depth; from releaseDisplay until
     // then, pictures are not shown (the last one stays on the window).

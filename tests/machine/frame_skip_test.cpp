@@ -93,6 +93,30 @@ TEST_F(FrameSkipTest, ANanosecondCounterIsMeasuredWithoutOverflow) {
     EXPECT_EQ(machine.frame.measuredRate, 120);
 }
 
+// Held to real time, the measured rate sits at the target; the automatic mode
+// looks at the time spent working, so spare time lowers the skip, while the
+// caption keeps the real rate.
+TEST_F(FrameSkipTest, AutomaticModeLeavesTheHostsWaitsOut) {
+    machine.settings.automaticFrameSkip = 1;
+    machine.settings.maxFrameSkip = 5;
+    struct PacedCase {
+        uint64_t waited;  // of the 30 counts of a measurement at 60 frames per second
+        int32_t skipAfter;
+    } const cases[] = {{0, 3}, {6, 2}, {29, 2}, {30, 2}};
+    powerOnWithProgram({0x4C, 0x00, 0x80});  // JMP $8000
+    host.waitPerPace = 7;
+    runFrames(2);
+    EXPECT_EQ(machine.frame.pacedCounts, 14u) << "every frame's wait is added up";
+    for (const PacedCase& c : cases) {
+        machine.frame.frameSkip = 3;
+        machine.frame.pacedCounts = c.waited;
+        measureAt(60);
+        EXPECT_EQ(machine.frame.frameSkip, c.skipAfter) << c.waited << " counts waited";
+        EXPECT_EQ(host.caption, "Varkel - FPS: 60, Skip: " + std::to_string(c.skipAfter));
+        EXPECT_EQ(machine.frame.pacedCounts, 0u);
+    }
+}
+
 // Two readings within one tick of a coarse counter: nothing is divided, the
 // skip and caption stay, and the next frame measures again.
 TEST_F(FrameSkipTest, ZeroElapsedCountsSkipTheMeasurement) {
