@@ -29,7 +29,7 @@ const char Usage[] =
 
 namespace {
 
-struct OptionSpec {
+struct OptionRule {
     std::string_view name;
     bool takesValue;
     // Returns false when the value is unusable.
@@ -106,7 +106,7 @@ bool parsePort2(std::string_view text, DeviceType& into) {
     return false;
 }
 
-const OptionSpec Options[] = {
+const OptionRule Options[] = {
     {"--frames", true, [](RunnerOptions& o, std::string_view v) { return parseCount(v, o.frames); }},
     {"--pal", false, [](RunnerOptions& o, std::string_view) { return o.pal = true; }},
     {"--bench", false, [](RunnerOptions& o, std::string_view) { return o.bench = true; }},
@@ -134,9 +134,9 @@ const OptionSpec Options[] = {
     {"--port2", true, [](RunnerOptions& o, std::string_view v) { return parsePort2(v, o.port2); }},
 };
 
-const OptionSpec* findOption(std::string_view name) {
-    for (const OptionSpec& spec : Options) {
-        if (spec.name == name) return &spec;
+const OptionRule* findOption(std::string_view name) {
+    for (const OptionRule& known : Options) {
+        if (known.name == name) return &known;
     }
     return nullptr;
 }
@@ -155,20 +155,20 @@ std::optional<RunnerOptions> parseArguments(int argc, const char* const* argv, s
             options.cartridge = argument;
             continue;
         }
-        const OptionSpec* spec = findOption(argument);
-        if (spec == nullptr) {
+        const OptionRule* known = findOption(argument);
+        if (known == nullptr) {
             error = "unknown option " + std::string(argument);
             return std::nullopt;
         }
         std::string_view value;
-        if (spec->takesValue) {
+        if (known->takesValue) {
             if (i + 1 >= argc) {
                 error = std::string(argument) + " needs a value";
                 return std::nullopt;
             }
             value = argv[++i];
         }
-        if (!spec->apply(options, value)) {
+        if (!known->apply(options, value)) {
             error = "bad value for " + std::string(argument) + ": " + std::string(value);
             return std::nullopt;
         }
