@@ -4,6 +4,8 @@
 
 namespace varkel {
 
+MachineState::MachineState() = default;
+
 MachineState machine;
 
 void restoreProgramStartState() {

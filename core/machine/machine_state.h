@@ -84,6 +84,10 @@ struct EmulatorSettings {
 
 // The whole emulated console. There is exactly one, `machine`, with static storage.
 struct MachineState {
+    // Defined out of line so that the record is built at start-up rather than
+    // stored whole, mostly zeros, in the program file.
+    MachineState();
+
     CpuRegisters cpu;
     InstructionState instruction;
     RunControl run;

@@ -7,10 +7,10 @@ namespace varkel {
 constexpr int16_t NoBank = 99;
 
 struct BankTable {
-    int16_t prgWindows[4];
-    int16_t chrWindows[8];
-    int16_t prgSelects[4];
-    int16_t chrSelects[8];
+    int16_t prgWindows[4] = {};
+    int16_t chrWindows[8] = {};
+    int16_t prgSelects[4] = {};
+    int16_t chrSelects[8] = {};
 };
 
 struct Mmc1State {
