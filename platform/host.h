@@ -22,6 +22,9 @@ public:
     // Asks for an existing cartridge file; nothing when the user cancels.
     virtual std::optional<std::string> chooseCartridgeFile(std::string_view filter) = 0;
     virtual void setCaption(std::string_view caption) = 0;
+    // A short report of what a command did, shown in the caption for a while
+    // (the frame-rate caption waits meanwhile).
+    virtual void showNotice(std::string_view caption) { setCaption(caption); }
     // Moves the main window's frame-skip control (and the edit that shows it).
     virtual void setFrameSkipControl(int position) = 0;
     // Called at every VBlank line before its message pump. A host that limits

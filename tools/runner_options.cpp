@@ -12,6 +12,7 @@ const char Usage[] =
     "usage: varkel-headless CARTRIDGE [--frames N] [--pal] [--skip K] [--depth D] [--screenshot FILE]\n"
     "                       [--text] [--nestest LOG] [--bench]\n"
     "                       [--press FRAME:BUTTONS[:COUNT]]... [--genie CODE]... [--port2 DEVICE]\n"
+    "                       [--load-state FILE] [--save-state FILE]\n"
     "  --frames N         run N frames (default 60)\n"
     "  --pal              PAL timing instead of NTSC\n"
     "  --skip K           draw one frame in K (default 1)\n"
@@ -25,7 +26,9 @@ const char Usage[] =
     "                     joined by +) from frame FRAME for COUNT frames (default 1);\n"
     "                     frame 0 is the start of the run; repeatable\n"
     "  --genie CODE       apply a Game Genie code (6 or 8 letters); repeatable\n"
-    "  --port2 DEVICE     joypad (default), zapper or paddle on controller port 2\n";
+    "  --port2 DEVICE     joypad (default), zapper or paddle on controller port 2\n"
+    "  --load-state FILE  continue from a saved state of this cartridge, after power-on\n"
+    "  --save-state FILE  save the state after the last frame\n";
 
 namespace {
 
@@ -132,6 +135,14 @@ const OptionRule Options[] = {
          return true;
      }},
     {"--port2", true, [](RunnerOptions& o, std::string_view v) { return parsePort2(v, o.port2); }},
+    {"--load-state", true, [](RunnerOptions& o, std::string_view v) {
+         o.loadState = std::string(v);
+         return !v.empty();
+     }},
+    {"--save-state", true, [](RunnerOptions& o, std::string_view v) {
+         o.saveState = std::string(v);
+         return !v.empty();
+     }},
 };
 
 const OptionRule* findOption(std::string_view name) {

@@ -10,6 +10,7 @@
 #include "core/machine/machine_state.h"
 #include "core/machine/run_control.h"
 #include "core/ppu/screenshot.h"
+#include "core/state/state_file.h"
 #include "platform/headless/headless_host.h"
 #include "tools/nestest.h"
 #include "tools/picture_report.h"
@@ -67,6 +68,15 @@ bool saveScreenshot(const std::string& path) {
     return false;
 }
 
+// A state file that cannot be used ends the run: exit 2 with the reason.
+bool useStateFile(bool (*operation)(const char*, std::string&), const std::optional<std::string>& path) {
+    if (!path) return true;
+    std::string message;
+    if (operation(path->c_str(), message)) return true;
+    std::fprintf(stderr, "varkel-headless: %s\n", message.c_str());
+    return false;
+}
+
 void printBench(long frames, double seconds) {
     const double instructions = static_cast<double>(machine.run.instructionsExecuted);
     std::printf("bench: %.1f frames/s, %.1f million instructions/s (%ld frames in %.3f s)\n", frames / seconds,
@@ -99,11 +109,13 @@ int main(int argc, char** argv) {
     if (outcome != LoadOutcome::Loaded) return ExitUnusable;
 
     if (options->nestestLog) return runNestest(*options->nestestLog);
+    if (!useStateFile(loadStateFile, options->loadState)) return ExitUnusable;
 
     runner::PressSchedule presses(options->presses);
     presses.playUpTo(0);
     double seconds =
         runner::runFrames(host, options->frames, [&](long framesDone) { presses.playUpTo(framesDone); });
+    if (!useStateFile(saveStateFile, options->saveState)) return ExitUnusable;
     shutDown();
     printMessages(host);
     printSummary(*options, options->frames);

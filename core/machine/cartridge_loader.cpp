@@ -80,7 +80,7 @@ void warnSavesNotKept(const std::string& reason) {
 
 void openSaveFile(const std::string& cartridgePath) {
     CartridgeInfo& cart = machine.cartridge;
-    std::string saveName = cartridgePath.substr(0, cartridgePath.size() - std::min<size_t>(3, cartridgePath.size())) + "sav";
+    const std::string saveName = saveFileNameFor(cartridgePath);
     if (saveName.size() >= sizeof cart.saveFileName) return warnSavesNotKept("the save file's path is too long.");
     std::memcpy(cart.saveFileName, saveName.c_str(), saveName.size() + 1);
     if (saveName == cartridgePath) {
@@ -93,6 +93,14 @@ void openSaveFile(const std::string& cartridgePath) {
     if (!cart.saveFile.open(saveName.c_str(), BinaryFile::Mode::ReadWrite, error)) {
         warnSavesNotKept("the save file \"" + saveName + "\" cannot be opened (" + error + ").");
     }
+}
+
+// The state slots are named after it; a path too long to keep leaves none.
+void rememberCartridgeFile(const std::string& path) {
+    char* kept = machine.cartridge.cartridgeFileName;
+    const size_t length = path.size() < sizeof machine.cartridge.cartridgeFileName ? path.size() : 0;
+    std::memcpy(kept, path.c_str(), length);
+    kept[length] = 0;
 }
 
 void readSaveData() {
@@ -131,6 +139,10 @@ void releasePreviousSaveFile() {
 }
 
 }  // namespace
+
+std::string saveFileNameFor(const std::string& cartridgePath) {
+    return cartridgePath.substr(0, cartridgePath.size() - std::min<size_t>(3, cartridgePath.size())) + "sav";
+}
 
 uint16_t bankMaskFor(uint16_t bankCount) {
     const int16_t n = static_cast<int16_t>(bankCount - 1);
@@ -194,6 +206,7 @@ LoadOutcome loadCartridge() {
     if (cart.hasTrainer) readOver(file, HeaderSize, machine.bus.BatteryRam + TrainerOffsetInRam, TrainerSize);
     loadImages(file);
     file.close();
+    rememberCartridgeFile(path);
     powerOn();
     return LoadOutcome::Loaded;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace varkel {
 
@@ -9,6 +10,8 @@ enum class LoadOutcome { Loaded, Cancelled, Refused };
 LoadOutcome loadCartridge();
 // Writes BatteryRam to the open save file and closes it, when sramEnabled is set.
 void writeBackBatteryRam();
+// The battery save file of the cartridge file at `cartridgePath`.
+std::string saveFileNameFor(const std::string& cartridgePath);
 // The bank-number mask for a count of banks: the next power of two minus one.
 uint16_t bankMaskFor(uint16_t bankCount);
 

@@ -9,6 +9,7 @@
 #include "core/mappers/bank_switching.h"
 #include "core/ppu/display_output.h"
 #include "core/ppu/renderer.h"
+#include "core/state/state_commands.h"
 #include "platform/host.h"
 
 namespace varkel {
@@ -64,7 +65,10 @@ void nextScanline() {
     mapperScanline();
     if (!ppu.vblankPeriod && (frame.scanline < 224 || timing.visibleLines == 240)) renderScanline();
     if (!ppu.sprite0Hit) sprite0Test();
-    if (frame.scanline == timing.vblankLine) frameWork();
+    if (frame.scanline == timing.vblankLine) {
+        frameWork();
+        atFrameBoundary();  // saves, loads and rewind steps: between two frames
+    }
 }
 
 void setTimingMode(uint16_t mode) {

@@ -30,6 +30,7 @@ struct CartridgeInfo {
     uint8_t hasTrainer = 0;
     platform::BinaryFile saveFile;  // open while the cartridge has a save file
     char saveFileName[4096] = {};
+    char cartridgeFileName[4096] = {};  // the file last loaded, empty until then
 };
 
 struct TimingMode {

@@ -11,6 +11,8 @@
 #include "core/machine/machine_state.h"
 #include "core/mappers/bank_switching.h"
 #include "core/ppu/display_output.h"
+#include "core/state/rewind.h"
+#include "core/state/state_commands.h"
 #include "platform/host.h"
 
 namespace varkel {
@@ -92,13 +94,16 @@ void powerOn() {
     resetControllerPorts();
     resetApu();
     cartridgeReset();
+    clearRewind();  // the way back ends at a power-on
 }
 
 void runCpu() {
+    enterRunLoop();
     while (machine.run.running) {
         runScanlineInstructions();
         nextScanline();
     }
+    leaveRunLoop();
 }
 
 void silenceAndDrain() {

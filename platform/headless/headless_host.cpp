@@ -31,6 +31,8 @@ std::optional<std::string> HeadlessHost::chooseCartridgeFile(std::string_view fi
 
 void HeadlessHost::setCaption(std::string_view newCaption) { caption = newCaption; }
 
+void HeadlessHost::showNotice(std::string_view notice) { notices.emplace_back(notice); }
+
 void HeadlessHost::setFrameSkipControl(int position) { frameSkipControl = position; }
 
 uint64_t HeadlessHost::paceFrame(int framesPerSecond) {

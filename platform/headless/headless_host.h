@@ -22,6 +22,7 @@ public:
     void messageBox(std::string_view text, std::string_view caption) override;
     std::optional<std::string> chooseCartridgeFile(std::string_view filter) override;
     void setCaption(std::string_view caption) override;
+    void showNotice(std::string_view caption) override;
     void setFrameSkipControl(int position) override;
     uint64_t paceFrame(int framesPerSecond) override;
     int displayDepth() override;
@@ -38,6 +39,7 @@ public:
     std::optional<uint64_t> counterValue;
 
     std::vector<Message> messages;
+    std::vector<std::string> notices;
     std::string caption;
     std::string lastDialogFilter;
     uint64_t pumpCount = 0;

@@ -1,0 +1,44 @@
+#include "core/state/machine_sections.h"
+
+#include <cstring>
+#include <functional>
+
+#include "core/mappers/bank_switching.h"
+
+namespace varkel {
+
+NameTableLayout nameTableLayout;
+
+namespace {
+
+constexpr int NameTableWindowSize = 0x400;
+
+// The page a name-table window shows, from the map entry of its first byte.
+uint8_t pageOfWindow(int window) {
+    const uint8_t* first = machine.ppuMemory.PpuAddressMap[0x2000 + window * NameTableWindowSize];
+    const uint8_t* tiles = machine.ppuMemory.nameTables.TileBytes;
+    const std::less<const uint8_t*> before;
+    if (before(first, tiles) || !before(first, tiles + sizeof machine.ppuMemory.nameTables.TileBytes)) return 0;
+    return static_cast<uint8_t>((first - tiles) / TilesPerPage);
+}
+
+}  // namespace
+
+void takeSnapshot(uint8_t* snapshot) {
+    for (int window = 0; window < 4; ++window) nameTableLayout.pages[window] = pageOfWindow(window);
+    for (const MachineSection& section : MachineSections) {
+        std::memcpy(snapshot, section.address, section.size);
+        snapshot += section.size;
+    }
+}
+
+void restoreSnapshot(const uint8_t* snapshot) {
+    for (const MachineSection& section : MachineSections) {
+        std::memcpy(section.address, snapshot, section.size);
+        snapshot += section.size;
+    }
+    const uint8_t* pages = nameTableLayout.pages;
+    setMirroring(pages[0] & 3, pages[1] & 3, pages[2] & 3, pages[3] & 3);
+}
+
+}  // namespace varkel

@@ -1,0 +1,97 @@
+#include "core/state/state_commands.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/machine/cartridge_loader.h"
+#include "core/machine/machine_state.h"
+#include "core/state/rewind.h"
+#include "core/state/state_file.h"
+#include "platform/binary_file.h"
+#include "platform/host.h"
+
+namespace varkel {
+
+namespace {
+
+enum class Request { None, Save, Load };
+
+int slot = 0;
+Request pending = Request::None;
+int runLoopDepth = 0;
+bool rewindHeld = false;
+
+std::string slotNotice(const char* what) {
+    return "Varkel - State " + std::to_string(slot) + " " + what;
+}
+
+void saveSlot() {
+    const std::string path = stateSlotFileName(slot);
+    std::string message = "No cartridge is loaded.";
+    if (path == machine.cartridge.cartridgeFileName) {
+        message = "The state would replace the cartridge file itself, \"" + path + "\".";
+    } else if (!path.empty() && saveStateFile(path.c_str(), message)) {
+        return platform::host().showNotice(slotNotice("saved"));
+    }
+    platform::host().messageBox(message, "Error: Save State");
+}
+
+void loadSlot() {
+    const std::string path = stateSlotFileName(slot);
+    std::string message = "No cartridge is loaded.";
+    if (!path.empty() && !platform::BinaryFile::exists(path.c_str())) {
+        message = "State slot " + std::to_string(slot) + " is empty.";
+    } else if (!path.empty() && loadStateFile(path.c_str(), message)) {
+        return platform::host().showNotice(slotNotice("loaded"));
+    }
+    platform::host().messageBox(message, "Error: Load State");
+}
+
+void serve() {
+    const Request request = std::exchange(pending, Request::None);
+    if (request == Request::Save) saveSlot();
+    if (request == Request::Load) loadSlot();
+}
+
+void request(Request what) {
+    pending = what;
+    if (runLoopDepth == 0) serve();
+}
+
+}  // namespace
+
+void selectStateSlot(int newSlot) { slot = std::clamp(newSlot, 0, StateSlotCount - 1); }
+int selectedStateSlot() { return slot; }
+
+std::string stateSlotFileName(int forSlot) {
+    const std::string cartridge = machine.cartridge.cartridgeFileName;
+    if (cartridge.empty()) return {};
+    std::string name = saveFileNameFor(cartridge);
+    const std::string suffix = "st" + std::to_string(forSlot);
+    if (name.size() >= 3 && name.compare(name.size() - 3, 3, "sav") == 0) return name.replace(name.size() - 3, 3, suffix);
+    return name + "." + suffix;
+}
+
+void requestStateSave() { request(Request::Save); }
+void requestStateLoad() { request(Request::Load); }
+
+void setRewinding(bool held) { rewindHeld = held; }
+bool rewinding() { return rewindHeld; }
+
+void atFrameBoundary() {
+    serve();
+    if (rewindHeld) {
+        stepRewindBack();
+    } else {
+        recordRewindFrame();
+    }
+}
+
+void enterRunLoop() { ++runLoopDepth; }
+
+void leaveRunLoop() {
+    --runLoopDepth;
+    if (runLoopDepth == 0) serve();
+}
+
+}  // namespace varkel
