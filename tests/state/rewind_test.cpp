@@ -1,0 +1,65 @@
+#include "core/state/rewind.h"
+#include "core/state/state_commands.h"
+#include "tests/state/state_fixture.h"
+
+namespace varkel::test {
+namespace {
+
+class RewindTest : public StateTest {
+protected:
+    void SetUp() override {
+        StateTest::SetUp();
+        const std::filesystem::path game = dir.path("game.nes");
+        writeBoardProgram({"game", 4, {0x8000, 0x8001, 0xA000, 0xC000, 0xC001, 0xE001}}, game);
+        loadCopy(game);
+    }
+    void TearDown() override {
+        setRewinding(false);
+        StateTest::TearDown();
+    }
+
+    // Plays `frames` frames, then holds the rewind key for `back` frames and
+    // lets go for `after` more. The pictures of every frame, in order.
+    std::vector<uint32_t> playRewindPlay(long frames, long back, long after) {
+        return runRecording(frames + back + after, [&](long done) {
+            if (done == frames) setRewinding(true);
+            if (done == frames + back) setRewinding(false);
+        });
+    }
+};
+
+// Five seconds of play, two seconds back: each frame on the way shows the
+// picture that frame showed the first time, the last one the picture of two
+// seconds before; let go, the game plays on from there as it did then.
+TEST_F(RewindTest, GoesBackFrameByFrameAndPlaysOnFromThere) {
+    constexpr long Play = 300, Back = 120, After = 30;
+    const std::vector<uint32_t> pictures = playRewindPlay(Play, Back, After);
+    auto picture = [&](long frame) { return pictures[frame - 1]; };
+    for (long step = 1; step <= Back; ++step) {
+        ASSERT_EQ(picture(Play + step), picture(Play - step)) << "step " << step << " back";
+    }
+    EXPECT_EQ(picture(Play + Back), picture(Play - Back));
+    for (long frame = 1; frame <= After; ++frame) {
+        ASSERT_EQ(picture(Play + Back + frame), picture(Play - Back + frame)) << frame << " frames on";
+    }
+}
+
+// The way back is ten seconds long; holding the key longer stays at its start.
+TEST_F(RewindTest, GoesBackTenSecondsAtMost) {
+    constexpr long Play = 700, Back = 620;
+    const std::vector<uint32_t> pictures = playRewindPlay(Play, Back, 0);
+    EXPECT_EQ(pictures[Play + 600 - 1], pictures[Play - 600 - 1]);
+    EXPECT_EQ(pictures.back(), pictures[Play - 600 - 1]);
+}
+
+// A power-on (as every cartridge load does) starts a new history.
+TEST_F(RewindTest, APowerOnForgetsThePast) {
+    runRecording(30);
+    EXPECT_GT(rewindFramesHeld(), 1);
+    host.dialogAnswer = dir.path("game.nes").string();
+    loadCopy(dir.path("game.nes"));
+    EXPECT_EQ(rewindFramesHeld(), 0);
+}
+
+}  // namespace
+}  // namespace varkel::test

@@ -1,0 +1,266 @@
+#include <zlib.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "core/machine/cartridge_loader.h"
+#include "core/state/machine_sections.h"
+#include "core/state/state_commands.h"
+#include "core/state/state_file.h"
+#include "tests/state/state_fixture.h"
+
+namespace varkel::test {
+namespace {
+
+std::vector<uint8_t> snapshotNow() {
+    std::vector<uint8_t> bytes(SnapshotSize);
+    takeSnapshot(bytes.data());
+    return bytes;
+}
+
+std::vector<uint8_t> readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// --- Round trip: save while running, play on; load (stopped, then while
+// running) and the same pictures and the same machine follow. ---
+
+constexpr long FramesBeforeSave = 10;
+constexpr long FramesAfterSave = 20;
+
+class RoundTripTest : public StateTest {
+protected:
+    void expectRoundTrip(long before, long after) {
+        selectStateSlot(3);
+        const std::vector<uint32_t> played = runRecording(before + after, [&](long done) {
+            if (done == before) requestStateSave();
+        });
+        ASSERT_EQ(host.notices, std::vector<std::string>{"Varkel - State 3 saved"})
+            << (host.messages.empty() ? "" : host.messages[0].text);
+        EXPECT_TRUE(std::filesystem::exists(stateSlotFileName(3)));
+        const std::vector<uint32_t> expected(played.begin() + before, played.end());
+        const std::vector<uint8_t> end = snapshotNow();
+
+        requestStateLoad();  // stopped: at once
+        EXPECT_EQ(runRecording(after), expected) << "loaded while stopped";
+        EXPECT_TRUE(snapshotNow() == end) << "the machine went another way than the first time";
+
+        constexpr long Lead = 5;
+        const std::vector<uint32_t> replayed = runRecording(Lead + after, [&](long done) {
+            if (done == Lead) requestStateLoad();
+        });
+        EXPECT_EQ(std::vector<uint32_t>(replayed.begin() + Lead, replayed.end()), expected) << "loaded while running";
+        EXPECT_TRUE(snapshotNow() == end);
+        EXPECT_TRUE(host.messages.empty()) << host.messages[0].text;
+        EXPECT_EQ(host.notices.back(), "Varkel - State 3 loaded");
+    }
+};
+
+class BoardRoundTripTest : public RoundTripTest, public ::testing::WithParamInterface<BoardProgram> {};
+
+TEST_P(BoardRoundTripTest, PlaysOnAlikeAfterLoading) {
+    const BoardProgram& board = GetParam();
+    const std::filesystem::path cartridge = dir.path(board.name + ".nes");
+    writeBoardProgram(board, cartridge);
+    loadCopy(cartridge);
+    expectRoundTrip(FramesBeforeSave, FramesAfterSave);
+}
+
+constexpr uint8_t Battery = 0x02, CharacterRam = 0;
+
+const BoardProgram Boards[] = {
+    {"Nrom", 0, {}, 0, 2, 1},
+    {"Mmc1Battery", 1, {0x8000, 0xA000, 0xC000, 0xE000, 0x6000}, Battery},
+    {"Unrom", 2, {0x8000}, 0, 8, CharacterRam},
+    {"Cnrom", 3, {0x8000}},
+    {"Mmc3", 4, {0x8000, 0x8001, 0xA000, 0xA001, 0xC000, 0xC001, 0xE001, 0x6000}},
+    {"Aorom", 7, {0x8000}, 0, 8, CharacterRam},
+    {"FfeF3", 8, {0x8000}},
+    {"Mmc2", 9, {0xA000, 0xB000, 0xC000, 0xD000, 0xE000, 0xF000}},
+    {"ColorDreams", 11, {0x8000}},
+    {"HundredInOne", 15, {0x8000, 0x8001, 0x8002, 0x8003}},
+    {"Bandai", 16, {0x8000, 0x8003, 0x8008, 0x8009, 0x800A, 0x800B, 0x800C}},
+    {"FfeF8", 17, {0x42FE, 0x42FF, 0x4502, 0x4503, 0x4504, 0x4510, 0x4514}},
+    {"Vrc2b", 23, {0x8000, 0x9000, 0xA000, 0xB000, 0xB001, 0xC002, 0xE003}},
+    {"Vrc6", 24, {0x8000, 0xB003, 0xC000, 0xD000, 0xE002, 0xF000, 0xF001, 0xF002}},
+    {"Nina1", 34, {0x7FFD, 0x7FFE, 0x7FFF}},
+    {"Rambo1", 64, {0x8000, 0x8001, 0xA000}},
+    {"Gnrom", 66, {0x8000}},
+    {"Camerica", 71, {0xC000}, 0, 8, CharacterRam},
+    {"Board90", 90, {0x8000, 0x9000, 0xB000, 0xC000, 0xC001, 0xC003}},
+    {"Board91", 91, {0x6000, 0x6001, 0x7000, 0x7001}},
+    {"VsSystem", 99, {0x4016}},
+    {"TwentyTwoInOne", 230, {0x8000}},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryBoard, BoardRoundTripTest, ::testing::ValuesIn(Boards),
+                         [](const auto& info) { return info.param.name; });
+
+class ExternalRoundTripTest : public RoundTripTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ExternalRoundTripTest, PlaysOnAlikeAfterLoading) {
+    SKIP_WITHOUT_ROMS(rom, GetParam());
+    loadCopy(rom);
+    expectRoundTrip(60, 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, ExternalRoundTripTest,
+                         ::testing::Values("games/nes15-NTSC.nes", "games/nes15-PAL.nes", "games/Duelito.nes",
+                                           "mappers/240pee-unrom.nes", "mappers/litewall-mmc1-battery.nes",
+                                           "mappers/rastesam4-mmc3.nes", "mappers/test_buttons-cnrom.nes",
+                                           "ppu/spritecans.nes"),
+                         [](const auto& info) {
+                             std::string name = std::filesystem::path(info.param).stem().string();
+                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             return name;
+                         });
+
+// --- Refusals: the message, and not one byte of the machine changed. ---
+
+// The compressed body of a state file, unpacked, changed and packed again
+// with a header that checks out: what another build of the program would write.
+std::vector<uint8_t> repacked(const std::vector<uint8_t>& file, void (*change)(std::vector<uint8_t>& body)) {
+    constexpr size_t Header = 32;
+    auto get32 = [&](size_t at) { return uint32_t{file[at]} | file[at + 1] << 8 | file[at + 2] << 16 | uint32_t{file[at + 3]} << 24; };
+    std::vector<uint8_t> body(get32(20));
+    uLongf bodySize = body.size();
+    EXPECT_EQ(uncompress(body.data(), &bodySize, file.data() + Header, get32(24)), Z_OK);
+    change(body);
+    std::vector<uint8_t> out(Header + compressBound(body.size()));
+    std::copy_n(file.begin(), Header, out.begin());
+    uLongf packedSize = out.size() - Header;
+    EXPECT_EQ(compress(out.data() + Header, &packedSize, body.data(), body.size()), Z_OK);
+    out.resize(Header + packedSize);
+    auto put32 = [&](size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    put32(20, static_cast<uint32_t>(body.size()));
+    put32(24, static_cast<uint32_t>(packedSize));
+    const uLong crc = crc32(crc32(0, nullptr, 0), out.data(), 28);
+    put32(28, static_cast<uint32_t>(crc32(crc, out.data() + Header, static_cast<uInt>(packedSize))));
+    return out;
+}
+
+struct RefusalCase {
+    std::string name;
+    bool ofAnotherCartridge;
+    void (*change)(std::vector<uint8_t>& file);
+    std::string message;
+};
+
+class StateRefusalTest : public StateTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(StateRefusalTest, RefusesWithAMessageAndLeavesTheMachineAlone) {
+    const RefusalCase& row = GetParam();
+    std::string message;
+    const std::filesystem::path other = dir.path("other.nes"), game = dir.path("game.nes");
+    writeBoardProgram({"other", 1, {0x8000}}, other);
+    writeBoardProgram({"game", 4, {0x8000, 0x8001, 0xC000, 0xC001, 0xE001}}, game);
+    loadCopy(other);
+    runRecording(3);
+    ASSERT_TRUE(saveStateFile(dir.path("other.state").c_str(), message)) << message;
+    loadCopy(game);
+    runRecording(10);
+    ASSERT_TRUE(saveStateFile(dir.path("game.state").c_str(), message)) << message;
+    runRecording(7);
+
+    std::vector<uint8_t> file = readBytes(dir.path(row.ofAnotherCartridge ? "other.state" : "game.state"));
+    if (row.change) row.change(file);
+    writeBytes(dir.path("refused.state"), file);
+    const std::vector<uint8_t> before = wholeRecord();
+    EXPECT_FALSE(loadStateFile(dir.path("refused.state").c_str(), message));
+    EXPECT_EQ(message, row.message);
+    EXPECT_TRUE(wholeRecord() == before) << "the machine record changed";
+}
+
+const RefusalCase Refusals[] = {
+    {"AnotherCartridge", true, nullptr, "This state belongs to another cartridge."},
+    {"Truncated", false, [](auto& f) { f.resize(f.size() - 100); }, "This state file is truncated."},
+    {"CutInTheHeader", false, [](auto& f) { f.resize(20); }, "This state file is truncated."},
+    {"FlippedBodyByte", false, [](auto& f) { f[f.size() / 2] ^= 0x10; }, "This state file is damaged."},
+    {"FlippedHeaderByte", false, [](auto& f) { f[16] ^= 0x01; }, "This state file is damaged."},
+    {"TrailingBytes", false, [](auto& f) { f.push_back(0); }, "This state file is damaged."},
+    {"NewerVersion", false, [](auto& f) { f[8] = 2; }, "This state was written by a newer version of Varkel."},
+    {"NotAState", false, [](auto& f) { f.assign({'N', 'E', 'S', 0x1A, 2, 1, 0, 0, 0, 0}); },
+     "This file is not a Varkel state."},
+    {"UnknownSection", false,
+     [](auto& f) { f = repacked(f, [](std::vector<uint8_t>& body) { body[2] = 'X'; }); },
+     "This state was written by another build of Varkel and does not fit this one."},
+    {"SectionOfAnotherSize", false,
+     [](auto& f) { f = repacked(f, [](std::vector<uint8_t>& body) { body.insert(body.begin() + 8 + 4, 0), ++body[8]; }); },
+     "This state was written by another build of Varkel and does not fit this one."},
+};
+
+INSTANTIATE_TEST_SUITE_P(States, StateRefusalTest, ::testing::ValuesIn(Refusals),
+                         [](const auto& info) { return info.param.name; });
+
+// --- Files and slots ---
+
+using StateSlotTest = StateTest;
+
+// A full disk fails the write of the temporary file: the state already in
+// the slot stays whole, and no temporary file is left behind.
+TEST_F(StateSlotTest, AFailedWriteKeepsTheOldState) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "/dev/full is absent: no full disk to write to";
+    const std::filesystem::path game = dir.path("game.nes");
+    writeBoardProgram({"game", 4, {0x8000, 0x8001}}, game);
+    loadCopy(game);
+    std::string message;
+    const std::filesystem::path state = dir.path("game.state");
+    ASSERT_TRUE(saveStateFile(state.c_str(), message)) << message;
+    const std::vector<uint8_t> old = readBytes(state);
+    runRecording(5);
+    std::filesystem::create_symlink("/dev/full", dir.path("game.state.tmp"));
+
+    EXPECT_FALSE(saveStateFile(state.c_str(), message));
+    EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
+    EXPECT_EQ(readBytes(state), old);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir.path("game.state.tmp"))));
+}
+
+TEST_F(StateSlotTest, SlotsLieBesideTheCartridgeAndAnEmptyOneSaysSo) {
+    const std::filesystem::path game = dir.path("game.nes");
+    writeBoardProgram({"game", 0, {}}, game);
+    loadCopy(game);
+    for (int slot = 0; slot < StateSlotCount; ++slot) {
+        EXPECT_EQ(stateSlotFileName(slot), dir.path("game.st" + std::to_string(slot)).string());
+    }
+    selectStateSlot(7);
+    const std::vector<uint8_t> before = wholeRecord();
+    requestStateLoad();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "State slot 7 is empty.");
+    EXPECT_EQ(host.messages[0].caption, "Error: Load State");
+    EXPECT_TRUE(wholeRecord() == before);
+}
+
+// A cartridge named like a state slot is never overwritten by that slot.
+TEST_F(StateSlotTest, ASlotNeverReplacesTheCartridgeFile) {
+    const std::filesystem::path game = dir.path("game.st4");
+    writeBoardProgram({"game", 0, {}}, game);
+    loadCopy(game);
+    const std::vector<uint8_t> cartridge = readBytes(game);
+    selectStateSlot(4);
+    requestStateSave();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].caption, "Error: Save State");
+    EXPECT_EQ(readBytes(game), cartridge);
+    EXPECT_TRUE(host.notices.empty());
+}
+
+TEST_F(StateSlotTest, WithoutACartridgeThereIsNothingToSaveOrLoad) {
+    std::string message;
+    EXPECT_FALSE(saveStateFile(dir.path("none.state").c_str(), message));
+    EXPECT_EQ(message, "No cartridge is loaded.");
+    EXPECT_FALSE(std::filesystem::exists(dir.path("none.state")));
+}
+
+}  // namespace
+}  // namespace varkel::test
