@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+
+#include "tests/state/state_fixture.h"
+
+namespace varkel::test {
+namespace {
+
+struct RunResult {
+    int exitCode;
+    std::string output;  // stdout and stderr together
+};
+
+RunResult runHeadless(const std::string& arguments) {
+    const std::string command = std::string(VARKEL_HEADLESS_PATH) + " " + arguments + " 2>&1";
+    RunResult result{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return result;
+    std::array<char, 256> chunk;
+    while (size_t got = std::fread(chunk.data(), 1, chunk.size(), pipe)) result.output.append(chunk.data(), got);
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string crcOf(const std::string& output) {
+    const size_t at = output.find("crc32=");
+    return at == std::string::npos ? output : output.substr(at, 14);
+}
+
+// 40 frames, saved, then 60 from the state end on the picture of 100 frames
+// run straight; a state that cannot be used ends the run with exit 2.
+TEST(RunnerStateTest, ContinuesFromASavedStateAndRefusesAnUnusableOne) {
+    TempDir dir;
+    const std::string game = dir.path("game.nes").string(), other = dir.path("other.nes").string();
+    const std::string state = dir.path("game.state").string();
+    writeBoardProgram({"game", 4, {0x8000, 0x8001, 0xC000, 0xC001, 0xE001}}, game);
+    writeBoardProgram({"other", 2, {0x8000}}, other);
+
+    const RunResult straight = runHeadless(game + " --frames 100");
+    ASSERT_EQ(straight.exitCode, 0) << straight.output;
+    ASSERT_EQ(runHeadless(game + " --frames 40 --save-state " + state).exitCode, 0);
+    const RunResult resumed = runHeadless(game + " --frames 60 --load-state " + state);
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.output;
+    EXPECT_EQ(crcOf(resumed.output), crcOf(straight.output));
+
+    const RunResult foreign = runHeadless(other + " --load-state " + state);
+    EXPECT_EQ(foreign.exitCode, 2);
+    EXPECT_NE(foreign.output.find("This state belongs to another cartridge."), std::string::npos) << foreign.output;
+    const RunResult missing = runHeadless(game + " --load-state " + dir.path("none.state").string());
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.output.find("cannot be opened"), std::string::npos) << missing.output;
+    const RunResult unwritable = runHeadless(game + " --frames 1 --save-state " + dir.path("no/such/folder").string());
+    EXPECT_EQ(unwritable.exitCode, 2);
+    EXPECT_NE(unwritable.output.find("could not be written"), std::string::npos) << unwritable.output;
+}
+
+}  // namespace
+}  // namespace varkel::test
