@@ -15,6 +15,7 @@
 #include "app/about_window.h"
 #include "app/form_style.h"
 #include "app/options_form.h"
+#include "app/state_menu.h"
 #include "app/up_down_control.h"
 #include "core/input/keyboard_mouse.h"
 #include "core/machine/cartridge_loader.h"
@@ -104,6 +105,7 @@ void TStartFrm::buildMenu() {
     limitSpeedItem->setCheckable(true);
     limitSpeedItem->setChecked(true);
     host.setSpeedLimited(true);
+    stateMenu = new StateMenu(emulation, this);
 
     QMenu* tools = addMenu(bar, "Options2", "&Tools");
     addCommand(tools, "Options1", "&Options", NoShortcut, &TStartFrm::Options1Click);
@@ -209,8 +211,13 @@ void TStartFrm::ActivateForm() {
     if (startedUp) videoUpdate();
 }
 
-void TStartFrm::KeyDownEv(uint32_t keyCode) { handleKeyDown(keyCode); }
-void TStartFrm::KeyUpEv(uint32_t keyCode) { handleKeyUp(keyCode); }
+void TStartFrm::KeyDownEv(uint32_t keyCode) {
+    if (!stateMenu->keyDown(keyCode)) handleKeyDown(keyCode);
+}
+
+void TStartFrm::KeyUpEv(uint32_t keyCode) {
+    if (!stateMenu->keyUp(keyCode)) handleKeyUp(keyCode);
+}
 void TStartFrm::MouseDn(int x, int y) { handleMouseDown(x, y); }
 void TStartFrm::MouseMv(int x, int y) { handleMouseMove(x, y); }
 void TStartFrm::MouseBtUp(int x, int y) { handleMouseUp(x, y); }

@@ -14,6 +14,7 @@ namespace varkel::app {
 
 class TAboutWindow;
 class TOptionsForm;
+class StateMenu;
 class UpDownControl;
 
 // The main window: the menu of commands, the picture in the client area, the
@@ -76,6 +77,7 @@ private:
     QLineEdit* controlBox = nullptr;
     QAction* ntscItem = nullptr;
     QAction* limitSpeedItem = nullptr;
+    StateMenu* stateMenu = nullptr;
     bool startUpQueued = false;
     bool startedUp = false;
     bool quitPosted = false;

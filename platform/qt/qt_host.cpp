@@ -17,6 +17,7 @@ constexpr uint64_t CounterFrequency = 10'000'000;
 constexpr qint64 NanosecondsPerCount = 1'000'000'000 / CounterFrequency;
 constexpr int PaletteSize = 256;
 constexpr int PictureWidth = 256;
+constexpr int NoticeMilliseconds = 2000;
 
 QString fromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -76,7 +77,24 @@ std::optional<std::string> QtHost::chooseCartridgeFile(std::string_view filter) 
 }
 
 void QtHost::setCaption(std::string_view caption) {
-    if (window) window->setWindowTitle(fromView(caption));
+    if (noticeShowing) {
+        captionUnderNotice = fromView(caption);
+    } else if (window) {
+        window->setWindowTitle(fromView(caption));
+    }
+}
+
+void QtHost::showNotice(std::string_view caption) {
+    if (!window) return;
+    if (!noticeShowing) captionUnderNotice = window->windowTitle();
+    noticeShowing = true;
+    window->setWindowTitle(fromView(caption));
+    const int notice = ++noticesShown;
+    QTimer::singleShot(NoticeMilliseconds, window, [this, notice] {
+        if (notice != noticesShown) return;  // a later notice has its own two seconds
+        noticeShowing = false;
+        if (window) window->setWindowTitle(captionUnderNotice);
+    });
 }
 
 void QtHost::setFrameSkipControl(int position) {

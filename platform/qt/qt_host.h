@@ -31,6 +31,8 @@ public:
     void messageBox(std::string_view text, std::string_view caption) override;
     std::optional<std::string> chooseCartridgeFile(std::string_view filter) override;
     void setCaption(std::string_view caption) override;
+    // Shown for two seconds; captions set meanwhile wait until it goes.
+    void showNotice(std::string_view caption) override;
     void setFrameSkipControl(int position) override;
     uint64_t paceFrame(int framesPerSecond) override;
 
@@ -54,6 +56,9 @@ private:
     bool displayReleased = true;
     QList<QRgb> colourTable;  // 256 entries while an 8-bit set-up holds colours
     QString lastFolder;       // the open dialog starts where the last one ended
+    QString captionUnderNotice;
+    int noticesShown = 0;
+    bool noticeShowing = false;
 };
 
 // Turns a filter written "description|pattern|..." into Qt's "description (pattern)" lines.

@@ -1,0 +1,117 @@
+#include "app/state_menu.h"
+
+#include <QActionGroup>
+#include <QEvent>
+#include <QMenu>
+#include <QWidget>
+#include <algorithm>
+#include <initializer_list>
+
+#include "core/machine/machine_state.h"
+#include "core/state/state_commands.h"
+#include "platform/qt/key_codes.h"
+
+namespace varkel::app {
+
+namespace {
+
+constexpr uint32_t F5 = 116;
+constexpr uint32_t F7 = 118;
+constexpr uint32_t Backspace = 8;
+constexpr uint32_t Digit0 = 0x30;
+constexpr uint32_t KeypadDigit0 = 0x60;
+constexpr uint16_t PalLinesPerFrame = 312;
+
+// The slot a digit key names, on the main keys or the keypad; -1 for other keys.
+int slotOfKey(uint32_t keyCode) {
+    for (uint32_t first : {Digit0, KeypadDigit0}) {
+        if (keyCode >= first && keyCode < first + StateSlotCount) return static_cast<int>(keyCode - first);
+    }
+    return -1;
+}
+
+bool boundToJoypad(uint32_t keyCode) {
+    const uint32_t* bindings = machine.settings.KeyBindings;
+    return std::find(bindings, bindings + KeyBindingCount, keyCode) != bindings + KeyBindingCount;
+}
+
+QAction* addItem(QMenu* menu, const char* name, const QString& caption) {
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(name);
+    return item;
+}
+
+}  // namespace
+
+StateMenu::StateMenu(QMenu* emulation, QWidget* mainWindow) : QObject(mainWindow) {
+    emulation->addSeparator()->setObjectName("N9");
+    QAction* save = addItem(emulation, "SaveState1", QStringLiteral("Save State"));
+    save->setShortcut(platform::shortcutFromKeyCode(F5));
+    connect(save, &QAction::triggered, this, [] { requestStateSave(); });
+    QAction* load = addItem(emulation, "LoadState1", QStringLiteral("Load State"));
+    load->setShortcut(platform::shortcutFromKeyCode(F7));
+    connect(load, &QAction::triggered, this, [] { requestStateLoad(); });
+    addSlotMenu(emulation);
+    followTimingMode(emulation);
+    mainWindow->installEventFilter(this);
+}
+
+void StateMenu::addSlotMenu(QMenu* emulation) {
+    QMenu* slotMenu = emulation->addMenu(QStringLiteral("State &Slot"));
+    slotMenu->setObjectName("StateSlot1");
+    auto* group = new QActionGroup(this);
+    for (int slot = 0; slot < StateSlotCount; ++slot) {
+        const QByteArray name = "Slot" + QByteArray::number(slot);
+        QAction* item = addItem(slotMenu, name.constData(), QStringLiteral("&%1").arg(slot));
+        item->setCheckable(true);
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, [this, slot] { selectSlot(slot); });
+        slotItems[slot] = item;
+    }
+    slotItems[selectedStateSlot()]->setChecked(true);
+}
+
+// A loaded state brings its own timing mode: the CPU Mode items show the
+// machine's whenever they are opened.
+void StateMenu::followTimingMode(QMenu* emulation) {
+    QMenu* cpuMode = emulation->findChild<QMenu*>(QStringLiteral("CPUMode1"));
+    if (cpuMode == nullptr) return;
+    connect(cpuMode, &QMenu::aboutToShow, this, [cpuMode] {
+        const bool pal = machine.timing.linesPerFrame == PalLinesPerFrame;
+        if (QAction* item = cpuMode->findChild<QAction*>(pal ? QStringLiteral("PAL1") : QStringLiteral("NTSC1"))) {
+            item->setChecked(true);
+        }
+    });
+}
+
+void StateMenu::selectSlot(int slot) {
+    selectStateSlot(slot);
+    slotItems[selectedStateSlot()]->setChecked(true);
+}
+
+bool StateMenu::keyDown(uint32_t keyCode) {
+    if (boundToJoypad(keyCode)) return false;
+    if (slotOfKey(keyCode) >= 0) {
+        selectSlot(slotOfKey(keyCode));
+        return true;
+    }
+    if (keyCode == Backspace) {
+        setRewinding(true);
+        return true;
+    }
+    return false;
+}
+
+bool StateMenu::keyUp(uint32_t keyCode) {
+    if (boundToJoypad(keyCode)) return false;
+    if (keyCode == Backspace) setRewinding(false);
+    return keyCode == Backspace || slotOfKey(keyCode) >= 0;
+}
+
+// A window that loses the focus never sees Backspace come up.
+bool StateMenu::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::WindowDeactivate) setRewinding(false);
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace varkel::app

@@ -1,0 +1,89 @@
+// The save-state commands of the main window: F5, F7, the slot menu and its
+// keys, and Backspace for rewinding.
+#include <QLineEdit>
+#include <QTest>
+#include <filesystem>
+
+#include "core/machine/machine_state.h"
+#include "core/state/state_commands.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/machine_fixture.h"
+
+namespace varkel::test {
+
+class StateMenuTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void f5SavesAndF7LoadsWhileRunning();
+    void digitKeysChooseTheSlotUnlessAJoypadUsesThem();
+    void backspaceRewindsWhileHeld();
+};
+
+void StateMenuTest::f5SavesAndF7LoadsWhileRunning() {
+    TempDir folder;
+    AppUnderTest app;
+    app.openLoopCartridge(folder, false);
+    app.command("Slot2")->trigger();
+    QStringList titles;
+    QVERIFY(app.runUntil([&](uint64_t frame) {
+        if (frame == 3) QTest::keyClick(&app.window(), Qt::Key_F5);
+        if (frame == 4) {
+            titles << app.window().windowTitle();
+            app.host.setCaption("Varkel - FPS: 60, Skip: 1");  // waits while the notice shows
+            titles << app.window().windowTitle();
+        }
+        return frame == 4;
+    }));
+    QCOMPARE(titles, QStringList({"Varkel - State 2 saved", "Varkel - State 2 saved"}));
+    QVERIFY(std::filesystem::exists(folder.path("loop.st2")));
+
+    machine.bus.WorkRam[0x10] = 0x77;  // something the state does not hold
+    QString titleAfterLoad;
+    QVERIFY(app.runUntil([&](uint64_t frame) {
+        if (frame == 1) QTest::keyClick(&app.window(), Qt::Key_F7);
+        if (frame == 2) titleAfterLoad = app.window().windowTitle();
+        return frame == 2;
+    }));
+    QCOMPARE(machine.bus.WorkRam[0x10], uint8_t{0});
+    QCOMPARE(titleAfterLoad, QStringLiteral("Varkel - State 2 loaded"));
+
+    // Stopped, on a slot never saved: a message, and nothing else happens.
+    app.command("Slot6")->trigger();
+    app.command("LoadState1")->trigger();
+    QCOMPARE(app.answerer.boxes.back().text, QStringLiteral("State slot 6 is empty."));
+    QCOMPARE(app.answerer.boxes.back().caption, QStringLiteral("Error: Load State"));
+}
+
+void StateMenuTest::digitKeysChooseTheSlotUnlessAJoypadUsesThem() {
+    AppUnderTest app;
+    auto* controlBox = app.find<QLineEdit>("ControlBox");
+    QTest::keyClick(controlBox, Qt::Key_4);
+    QCOMPARE(selectedStateSlot(), 4);
+    QVERIFY(app.command("Slot4")->isChecked());
+
+    machine.settings.KeyBindings[0] = '7';  // port 1's A
+    QTest::keyPress(controlBox, Qt::Key_7);
+    QCOMPARE(machine.input.ports[0].latches[0], uint8_t{1});
+    QCOMPARE(selectedStateSlot(), 4);
+    QTest::keyRelease(controlBox, Qt::Key_7);
+}
+
+void StateMenuTest::backspaceRewindsWhileHeld() {
+    AppUnderTest app;
+    auto* controlBox = app.find<QLineEdit>("ControlBox");
+    QTest::keyPress(controlBox, Qt::Key_Backspace);
+    QVERIFY(rewinding());
+    QTest::keyRelease(controlBox, Qt::Key_Backspace);
+    QVERIFY(!rewinding());
+
+    QTest::keyPress(controlBox, Qt::Key_Backspace);
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(&app.window(), &deactivate);
+    QVERIFY(!rewinding());
+}
+
+}  // namespace varkel::test
+
+QTEST_MAIN(varkel::test::StateMenuTest)
+#include "state_menu_test.moc"
