@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "core/machine/machine_state.h"
 
@@ -55,6 +56,16 @@ inline constexpr MachineSection MachineSections[] = {
 };
 
 #undef VARKEL_SECTION
+
+// The file finds sections by name.
+static_assert([] {
+    for (const MachineSection& a : MachineSections) {
+        for (const MachineSection& b : MachineSections) {
+            if (&a != &b && std::string_view(a.name) == std::string_view(b.name)) return false;
+        }
+    }
+    return true;
+}(), "two state sections share a name");
 
 // Bytes of all sections laid end to end: the size of a snapshot.
 inline constexpr size_t SnapshotSize = [] {

@@ -39,7 +39,7 @@ Difference& differenceAt(int age) { return differences[(oldest + age) % MaxDiffe
 
 int differencesAllowed() {
     const int rate = std::clamp<int>(machine.timing.targetFrameRate, 1, MaxFrameRate);
-    return RewindSeconds * rate - 1;  // the newest snapshot is the last frame of the span
+    return RewindSeconds * rate;
 }
 
 // --- The difference code: runs of (equal bytes to skip, differing bytes),

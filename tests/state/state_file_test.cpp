@@ -182,8 +182,8 @@ TEST_P(StateRefusalTest, RefusesWithAMessageAndLeavesTheMachineAlone) {
 
 const RefusalCase Refusals[] = {
     {"AnotherCartridge", true, nullptr, "This state belongs to another cartridge."},
-    {"Truncated", false, [](auto& f) { f.resize(f.size() - 100); }, "This state file is truncated."},
-    {"CutInTheHeader", false, [](auto& f) { f.resize(20); }, "This state file is truncated."},
+    {"Truncated", false, [](auto& f) { f.erase(f.end() - 100, f.end()); }, "This state file is truncated."},
+    {"CutInTheHeader", false, [](auto& f) { f.erase(f.begin() + 20, f.end()); }, "This state file is truncated."},
     {"FlippedBodyByte", false, [](auto& f) { f[f.size() / 2] ^= 0x10; }, "This state file is damaged."},
     {"FlippedHeaderByte", false, [](auto& f) { f[16] ^= 0x01; }, "This state file is damaged."},
     {"TrailingBytes", false, [](auto& f) { f.push_back(0); }, "This state file is damaged."},
