@@ -413,8 +413,19 @@ void MainWindowTest::runAfterOpenStartsTheLoadedCartridge() {
     QVERIFY(framesRun >= 5);
     QCOMPARE(machine.run.running, uint8_t{0});
     QCOMPARE(app.window().windowTitle(), QStringLiteral("Varkel - Stopped"));
-    // Unticked, the cartridge is loaded and left stopped.
     stopper.stop();
+    // Opened while running, the cartridge goes on in the same run.
+    bool runningAfterOpen = false;
+    QVERIFY(app.runUntil([&](uint64_t frame) {
+        if (frame == 3) {
+            app.open(folder.path("loop.nes"));
+            runningAfterOpen = machine.run.running && machine.cpu.PC >= 0x8000 && machine.cpu.PC < 0x8008;
+        }
+        return frame == 8;
+    }));
+    QVERIFY(runningAfterOpen);
+    QCOMPARE(app.window().windowTitle(), QStringLiteral("Varkel - Stopped"));
+    // Unticked, the cartridge is loaded and left stopped.
     app.command("RunAfterOpen1")->trigger();
     start = machine.frame.framesCompleted;
     app.open(folder.path("loop.nes"));
