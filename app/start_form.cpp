@@ -266,10 +266,12 @@ void TStartFrm::FullScreen1Click() {
             showMaximized();
         } else {
             showNormal();
+            restoreGeometry(geometryBeforeFullScreen);  // a window manager may place it anew otherwise
             fitWindowToZoom();
         }
     } else {
         maximisedBeforeFullScreen = isMaximized();
+        geometryBeforeFullScreen = saveGeometry();
         showFullScreen();
     }
 }

@@ -96,6 +96,7 @@ private:
     QAction* fullScreenItem = nullptr;
     int zoomFactor = 1;
     bool maximisedBeforeFullScreen = false;
+    QByteArray geometryBeforeFullScreen;
     bool cartridgeLoaded = false;
     QSet<uint32_t> routedKeys;  // down at the keyboard map, waiting for their key-up
     bool startUpQueued = false;
