@@ -44,7 +44,7 @@ QAction* addItem(QMenu* menu, const char* name, const QString& caption) {
 }  // namespace
 
 StateMenu::StateMenu(QMenu* emulation, QWidget* mainWindow) : QObject(mainWindow) {
-    emulation->addSeparator()->setObjectName("N9");
+    emulation->addSeparator()->setObjectName("N10");
     QAction* save = addItem(emulation, "SaveState1", QStringLiteral("Save State"));
     save->setShortcut(platform::shortcutFromKeyCode(F5));
     connect(save, &QAction::triggered, this, [] { requestStateSave(); });

@@ -155,6 +155,8 @@ struct RefusalCase {
     std::string message;
 };
 
+void PrintTo(const RefusalCase& row, std::ostream* out) { *out << row.name; }
+
 class StateRefusalTest : public StateTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(StateRefusalTest, RefusesWithAMessageAndLeavesTheMachineAlone) {

@@ -72,6 +72,8 @@ void writeBoardProgram(const BoardProgram& board, const std::filesystem::path& p
     file.write(path);
 }
 
+void PrintTo(const BoardProgram& board, std::ostream* out) { *out << board.name; }
+
 void StateTest::loadCopy(const std::filesystem::path& path) {
     const std::filesystem::path copy = dir.path(path.filename().string());
     if (copy != path) std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct BoardProgram {
 };
 
 void writeBoardProgram(const BoardProgram& board, const std::filesystem::path& path);
+// Test failures name the board rather than dumping its bytes.
+void PrintTo(const BoardProgram& board, std::ostream* out);
 
 class StateTest : public MachineTest {
 protected:
