@@ -70,10 +70,16 @@ uint8_t shiftRight(uint8_t v, bool carryIn) {
     return r;
 }
 
-// Pushes the resume address and P, then enters the handler at `vector`.
-void interrupt(uint16_t resumeAt, uint16_t vector) {
+// B exists only in a pushed copy of P: set by PHP and BRK, clear for the
+// interrupt lines, so a handler can tell the two apart. Bit 5 always reads 1.
+uint8_t statusPushedBySoftware() { return static_cast<uint8_t>(cpu().P | FlagBreak | FlagBit5); }
+uint8_t statusPushedByInterrupt() { return static_cast<uint8_t>((cpu().P & ~FlagBreak) | FlagBit5); }
+uint8_t statusFromStack(uint8_t pulled) { return static_cast<uint8_t>((pulled & ~FlagBreak) | FlagBit5); }
+
+// Pushes the resume address and `status`, then enters the handler at `vector`.
+void interrupt(uint16_t resumeAt, uint16_t vector, uint8_t status) {
     pushWord(resumeAt);
-    push(cpu().P);
+    push(status);
     cpu().P |= FlagInterrupt;
     cpu().PC = static_cast<uint16_t>(programByte(vector) | programByte(vector + 1) << 8);
 }
@@ -153,18 +159,15 @@ void executeOperation(uint8_t operation) {
         case RTS: r.PC = static_cast<uint16_t>(pullWord() + 1); break;
         case RTI:
             // Interrupts push the resume address itself, so it is taken as pulled.
-            r.P = pull();
+            r.P = statusFromStack(pull());
             r.PC = pullWord();
             break;
-        case BRK:
-            r.P |= FlagBreak;
-            interrupt(static_cast<uint16_t>(r.PC + 1), 0xFFFE);
-            break;
+        case BRK: interrupt(static_cast<uint16_t>(r.PC + 1), 0xFFFE, statusPushedBySoftware()); break;
 
         case PHA: push(r.A); break;
-        case PHP: push(r.P); break;
+        case PHP: push(statusPushedBySoftware()); break;
         case PLA: setNZ(r.A = pull()); break;
-        case PLP: r.P = pull(); break;
+        case PLP: r.P = statusFromStack(pull()); break;
         case CLC: r.P &= ~FlagCarry; break;
         case CLD: r.P &= ~FlagDecimal; break;
         case CLI: r.P &= ~FlagInterrupt; break;
@@ -176,11 +179,11 @@ void executeOperation(uint8_t operation) {
     }
 }
 
-void takeNmi() { interrupt(cpu().PC, 0xFFFA); }
+void takeNmi() { interrupt(cpu().PC, 0xFFFA, statusPushedByInterrupt()); }
 
 void takeIrq() {
     if (flag(FlagInterrupt)) return;
-    interrupt(cpu().PC, 0xFFFE);
+    interrupt(cpu().PC, 0xFFFE, statusPushedByInterrupt());
 }
 
 }  // namespace varkel
