@@ -70,8 +70,8 @@ TEST_F(AddressingTest, CyclesAreChargedFromTheTableAlone) {
         {"STA (zp),Y", {0x91, 0x10}, 0, 5},
         {"undefined $3A", {0x3A}, 0, 2},
         {"undefined $04", {0x04}, 0, 2},
-        {"undefined $54", {0x54}, 0, 0},
-        {"undefined $02", {0x02}, 0, 0},
+        {"undefined $54", {0x54}, 0, 2},
+        {"undefined $02", {0x02}, 0, 2},
     };
     machine.cpu.X = 1;
     for (const CycleCase& c : cases) {
@@ -91,6 +91,14 @@ TEST_F(AddressingTest, UndefinedOpcodesAdvanceOneBytePumpingTwiceUnlessImplied) 
         EXPECT_EQ(machine.cpu.PC, 0x0201) << std::hex << int(c.opcode);
         EXPECT_EQ(host.pumpCount - before, c.pumps) << std::hex << int(c.opcode);
     }
+}
+
+TEST_F(AddressingTest, ARunOfUndefinedBytesStillEndsTheScanline) {
+    for (uint16_t a = 0x0200; a < 0x0400; ++a) poke(a, {0x02});
+    machine.cpu.PC = 0x0200;
+    machine.run.cyclesLeft = 113;
+    runScanlineInstructions();
+    EXPECT_EQ(machine.cpu.PC, 0x0200 + 57);
 }
 
 TEST_F(AddressingTest, ImmediateStoreWritesToPageZero) {
