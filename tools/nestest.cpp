@@ -24,8 +24,6 @@ bool parseLogLine(const std::string& line, CpuSnapshot& into) {
                        &into.sp) == 5;
 }
 
-bool isUnofficial(const std::string& line) { return line.size() > 15 && line[15] == '*'; }
-
 CpuSnapshot current() {
     const CpuRegisters& cpu = machine.cpu;
     return {cpu.PC, cpu.A, cpu.X, cpu.Y, cpu.P, cpu.S};
@@ -55,7 +53,7 @@ NestestResult compareWithNestestLog(const std::string& logPath) {
     machine.cpu.S = 0xFD;
     machine.cpu.P = 0x24;
     std::string line;
-    for (int lineNumber = 1; std::getline(log, line) && !isUnofficial(line); ++lineNumber) {
+    for (int lineNumber = 1; std::getline(log, line); ++lineNumber) {
         CpuSnapshot expected;
         if (!parseLogLine(line, expected)) continue;
         ++result.compared;

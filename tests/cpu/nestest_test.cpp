@@ -9,12 +9,13 @@ namespace {
 
 using NestestTest = MachineTest;
 
-TEST_F(NestestTest, EveryOfficialOpcodeLineOfTheLogMatches) {
+// Every line, the undocumented opcodes' section included, with all eight bits of P.
+TEST_F(NestestTest, EveryLineOfTheLogMatches) {
     SKIP_WITHOUT_ROMS(rom, "cpu/nestest.nes");
     host.dialogAnswer = rom.string();
     ASSERT_EQ(loadCartridge(), LoadOutcome::Loaded);
     runner::NestestResult result = runner::compareWithNestestLog(externalRom("cpu/nestest.log").string());
-    EXPECT_EQ(result.compared, 5003);
+    EXPECT_EQ(result.compared, 8991);
     EXPECT_EQ(result.matching, result.compared) << result.firstMismatch;
 }
 
