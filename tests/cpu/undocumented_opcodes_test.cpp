@@ -94,6 +94,24 @@ TEST_F(UndocumentedOpcodeTest, CombinedOpcodesPassTheModifiedByteAndItsCarryOn) 
     }
 }
 
+// A wrong length loses the program's place, so one opcode of each mode.
+TEST_F(UndocumentedOpcodeTest, EachModeTakesItsOperandBytes) {
+    const struct {
+        uint8_t opcode;
+        int length, cycles;
+    } cases[] = {
+        {0x1A, 1, 2}, {0x80, 2, 2}, {0x04, 2, 3}, {0x14, 2, 4}, {0x0C, 3, 4}, {0x1C, 3, 4},  // NOPs
+        {0x0B, 2, 2}, {0x4B, 2, 2}, {0x6B, 2, 2}, {0xCB, 2, 2}, {0xEB, 2, 2},                // immediate
+        {0x03, 2, 8}, {0x07, 2, 5}, {0x0F, 3, 6}, {0x13, 2, 8}, {0x17, 2, 6}, {0x1B, 3, 7}, {0x1F, 3, 7},
+        {0xA3, 2, 6}, {0xA7, 2, 3}, {0xAF, 3, 4}, {0xB3, 2, 5}, {0xB7, 2, 4}, {0xBF, 3, 4},  // LAX
+        {0x83, 2, 6}, {0x87, 2, 3}, {0x8F, 3, 4}, {0x97, 2, 4},                              // SAX
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(runAt0200({c.opcode, 0x10, 0x03}), c.cycles) << std::hex << int(c.opcode);
+        EXPECT_EQ(machine.cpu.PC, 0x0200 + c.length) << std::hex << int(c.opcode);
+    }
+}
+
 // The NOPs with a memory operand read it, and a register that reacts to being
 // read reacts: NOP $2002 acknowledges VBlank as BIT $2002 would.
 TEST_F(UndocumentedOpcodeTest, OperandReadingNopReadsThroughTheTraps) {
