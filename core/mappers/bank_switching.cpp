@@ -155,8 +155,11 @@ void setMirroring(uint8_t p0, uint8_t p1, uint8_t p2, uint8_t p3) {
     for (int a = 0x3000; a < 0x3F00; ++a) ppu.PpuAddressMap[a] = ppu.PpuAddressMap[a - 0x1000];
 }
 
+// The cartridge RAM takes every write, whatever the battery bit says: games
+// keep work data there without a battery. The bit (and MMC3's $A001) decide
+// only whether the RAM goes to the save file.
 void mapperWrite(uint16_t address, uint8_t value) {
-    if ((address & 0xE000) == 0x6000 && machine.cartridge.sramEnabled) machine.bus.BatteryRam[address - 0x6000] = value;
+    if ((address & 0xE000) == 0x6000) machine.bus.BatteryRam[address - 0x6000] = value;
     if (auto write = Boards[machine.cartridge.mapperNumber].write) write(address, value);
 }
 

@@ -101,7 +101,7 @@ TEST_F(BankSwitchingTest, CartridgeRamWritesStoreBeforeTheBoardSeesThem) {
     EXPECT_EQ(machine.bus.BatteryRam[0x1FFD], 0x12);
     machine.cartridge.sramEnabled = 0;
     mapperWrite(0x6000, 0x34);
-    EXPECT_EQ(machine.bus.BatteryRam[0], 0);
+    EXPECT_EQ(machine.bus.BatteryRam[0], 0x34) << "the battery bit decides only about the save file";
 }
 
 }  // namespace
