@@ -80,8 +80,15 @@ void writeVramAddress(uint8_t v) {
     if (!ppu.vblankPeriod) moveRenderingToAddress();
 }
 
+// Pattern bytes of a cartridge with CHR ROM are read-only: a program that
+// clears $0000-$1FFF at start-up must not wipe its own tiles. CHR RAM takes
+// the write.
+bool writesPatternRom() {
+    return (machine.ppu.vramAddress & PpuAddressMask) < 0x2000 && machine.cartridge.chrBankCount != 0;
+}
+
 void writeVramData(uint8_t v) {
-    byteAtVramAddress() = v;
+    if (!writesPatternRom()) byteAtVramAddress() = v;
     advanceVramAddress();
 }
 

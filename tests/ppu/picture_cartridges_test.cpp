@@ -55,6 +55,7 @@ const ExpectedPicture ExpectedPictures[] = {
     {"sprites.nes", TimingNtsc, 10, 0xA1577AE9, nullptr},
     {"sprite0.nes", TimingNtsc, 10, 0x8C2366B4, "SPRITE 0 TESTS PASSED"},
     {"vram.nes", TimingNtsc, 10, 0xA461AE37, "VRAM TESTS PASSED"},
+    {"chrrom.nes", TimingNtsc, 10, 0x00274A21, "CHR ROM TESTS PASSED"},
     {"wram.nes", TimingNtsc, 10, 0xC56886A1, "WORK RAM TESTS PASSED"},
     {"vblank_wait.nes", TimingNtsc, 60, 0xFC8BA392, "VBLANK WAIT PASSED"},
     {"varkel-demo.nes", TimingNtsc, 100, 0xECABC6A8, nullptr},

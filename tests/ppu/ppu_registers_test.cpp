@@ -54,6 +54,25 @@ const std::vector<RegisterCase>& registerCases() {
              EXPECT_EQ(ppuByte(0x2005), 0xAA);
              EXPECT_EQ(machine.ppu.vramAddress, 0x2006);
          }},
+        {"ChrRomDropsPatternWrites",
+         [] {
+             machine.cartridge.chrBankCount = 8;
+             ppuByte(0x1FFF) = 0x5A;
+             machine.ppu.vblankPeriod = 1;
+         },
+         {w(0x2006, 0x1F), w(0x2006, 0xFF), w(0x2007, 0x01), w(0x2007, 0x02)},
+         [] {
+             EXPECT_EQ(ppuByte(0x1FFF), 0x5A);
+             EXPECT_EQ(ppuByte(0x2000), 0x02) << "the name table behind it takes its write";
+             EXPECT_EQ(machine.ppu.vramAddress, 0x2001);
+         }},
+        {"ChrRamTakesPatternWrites",
+         [] {
+             machine.cartridge.chrBankCount = 0;
+             machine.ppu.vblankPeriod = 1;
+         },
+         {w(0x2006, 0x00), w(0x2006, 0x10), w(0x2007, 0x77)},
+         [] { EXPECT_EQ(ppuByte(0x0010), 0x77); }},
         {"AddressWrapsAfterTheTop",
          [] { machine.ppu.vblankPeriod = 1; },
          {w(0x2000, 0x04), w(0x2006, 0x3F), w(0x2006, 0xE5), w(0x2007, 0x01)},
