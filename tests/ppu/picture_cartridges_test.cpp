@@ -57,6 +57,7 @@ const ExpectedPicture ExpectedPictures[] = {
     {"vram.nes", TimingNtsc, 10, 0xA461AE37, "VRAM TESTS PASSED"},
     {"chrrom.nes", TimingNtsc, 10, 0x00274A21, "CHR ROM TESTS PASSED"},
     {"wram.nes", TimingNtsc, 10, 0xC56886A1, "WORK RAM TESTS PASSED"},
+    {"prgwrap.nes", TimingNtsc, 10, 0x8766B0A4, "BANK WRAP TESTS PASSED"},
     {"vblank_wait.nes", TimingNtsc, 60, 0xFC8BA392, "VBLANK WAIT PASSED"},
     {"varkel-demo.nes", TimingNtsc, 100, 0xECABC6A8, nullptr},
 };
