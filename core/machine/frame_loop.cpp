@@ -10,6 +10,7 @@
 #include "core/machine/memory_maps.h"
 #include "core/mappers/bank_switching.h"
 #include "core/ppu/display_output.h"
+#include "core/ppu/ppu_registers.h"
 #include "core/ppu/renderer.h"
 #include "platform/host.h"
 
@@ -72,6 +73,7 @@ void nextScanline() {
         ppu.sprite0Hit = 0;
         ppu.vblankPeriod = 0;
         frame.scanline = 0;
+        applyPendingScroll();
         beginFrame();
     }
     mapperScanline();

@@ -50,11 +50,12 @@ struct ExpectedPicture {
 
 const ExpectedPicture ExpectedPictures[] = {
     {"background.nes", TimingNtsc, 10, 0xCE688C95, nullptr},
-    {"scroll.nes", TimingNtsc, 10, 0xCB02B494, nullptr},
-    {"scroll.nes", TimingPal, 10, 0xFCD058C1, nullptr},
+    {"scroll.nes", TimingNtsc, 10, 0x86D999D2, nullptr},
+    {"scroll.nes", TimingPal, 10, 0x07CF3FA6, nullptr},
     {"sprites.nes", TimingNtsc, 10, 0xA1577AE9, nullptr},
     {"sprite0.nes", TimingNtsc, 10, 0x8C2366B4, "SPRITE 0 TESTS PASSED"},
     {"vram.nes", TimingNtsc, 10, 0xA461AE37, "VRAM TESTS PASSED"},
+    {"split.nes", TimingNtsc, 10, 0x4602E300, nullptr},
     {"chrrom.nes", TimingNtsc, 10, 0x00274A21, "CHR ROM TESTS PASSED"},
     {"wram.nes", TimingNtsc, 10, 0xC56886A1, "WORK RAM TESTS PASSED"},
     {"prgwrap.nes", TimingNtsc, 10, 0x8766B0A4, "BANK WRAP TESTS PASSED"},
@@ -125,6 +126,15 @@ protected:
     }
     TempDir dir;
 };
+
+// The demo changes the scroll on every line with $2006, $2005, $2005, $2006;
+// each line must land where the shared scroll address puts it.
+TEST_F(ExternalPictureTest, RasterDemoDrawsItsBars) {
+    SKIP_WITHOUT_ROMS(rom, "mappers/rastesam4-mmc3.nes");
+    loadCopyOf(rom);
+    runner::runFrames(host, 120);
+    EXPECT_GE(rowsShowingMoreThanTheBackdrop(), 60);
+}
 
 // Both wait for VBlank with two PPUStat reads a round and then turn the
 // picture on; the overshoot carried from line to line lets the wait end.
