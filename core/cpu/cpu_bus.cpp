@@ -13,9 +13,6 @@ uint8_t readPpu(uint16_t address) { return ppuReadRegister(address - 0x2000); }
 uint8_t readApu(uint16_t) { return apuReadStatus(); }
 uint8_t readJoypad1(uint16_t) { return readControllerPort(0); }
 uint8_t readJoypad2(uint16_t) { return readControllerPort(1); }
-uint8_t readBatteryRam(uint16_t address) {
-    return machine.cartridge.sramEnabled ? *machine.bus.CpuAddressMap[address] : 0;
-}
 uint8_t readNothing(uint16_t) { return 0; }
 
 void writePpu(uint16_t address, uint8_t value) { ppuWriteRegister(address - 0x2000, value); }
@@ -27,7 +24,7 @@ void writeNothing(uint16_t, uint8_t) {}
 }  // namespace
 
 const ReadHandler readHandlers[ReadTrapKinds] = {
-    readNothing, readPpu, readApu, readJoypad1, readJoypad2, readBatteryRam,
+    readNothing, readPpu, readApu, readJoypad1, readJoypad2,
 };
 
 const WriteHandler writeHandlers[WriteTrapKinds] = {

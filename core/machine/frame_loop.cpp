@@ -1,5 +1,7 @@
 #include "core/machine/frame_loop.h"
 
+#include <algorithm>
+
 #include "core/apu/apu.h"
 #include "core/cpu/cpu.h"
 #include "core/input/controllers.h"
@@ -8,6 +10,7 @@
 #include "core/machine/memory_maps.h"
 #include "core/mappers/bank_switching.h"
 #include "core/ppu/display_output.h"
+#include "core/ppu/ppu_registers.h"
 #include "core/ppu/renderer.h"
 #include "platform/host.h"
 
@@ -44,6 +47,17 @@ void frameWork() {
     ppu.vblank = 1;
 }
 
+// The cycles the last instruction ran past the line's end are owed by the next
+// line. Dropping them would end every line at the same point of a short
+// polling loop, so a loop that reads PPUStat twice a round could always miss
+// the VBlank flag. Only an overshoot is carried: a budget left over (a line
+// started without running the CPU) is not added, so the signed byte cannot
+// overflow.
+void carryOvershootIntoBudget(uint8_t cyclesPerScanline) {
+    const int overshoot = std::min<int>(machine.run.cyclesLeft, 0);
+    machine.run.cyclesLeft = static_cast<int8_t>(cyclesPerScanline + overshoot);
+}
+
 }  // namespace
 
 void nextScanline() {
@@ -54,11 +68,12 @@ void nextScanline() {
     ++frame.scanline;
     ppu.renderLine = ppu.renderLineFromAddress ? static_cast<int16_t>(ppu.renderLine + 1)
                                                : static_cast<int16_t>(frame.scanline);
-    machine.run.cyclesLeft = static_cast<int8_t>(timing.cyclesPerScanline);
+    carryOvershootIntoBudget(timing.cyclesPerScanline);
     if (frame.scanline == timing.linesPerFrame) {
         ppu.sprite0Hit = 0;
         ppu.vblankPeriod = 0;
         frame.scanline = 0;
+        applyPendingScroll();
         beginFrame();
     }
     mapperScanline();

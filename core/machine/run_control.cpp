@@ -33,11 +33,13 @@ void resetCpuRegisters() {
     machine.instruction.operandIsAddress = 0;
 }
 
-// Register state only; the toggles and addressHigh survive a power-on.
+// Register state only; the write toggle and the scroll address latch survive
+// a power-on.
 void resetPpu() {
     PpuState& ppu = machine.ppu;
-    ppu.scrollX = 0;
+    ppu.scrollX = ppu.fineScrollX = 0;
     ppu.scrollY = 0;
+    ppu.scrollYPending = 0;
     ppu.vramAddress &= 0xC000;
     ppu.oamAddress = 0;
     ppu.nameTableBase = 0x2000;

@@ -89,7 +89,7 @@ TEST_F(SaveFileTest, Mmc3WithoutBatteryIsSavedOnlyAfterItsRamIsEnabled) {
     load(dir.path("mmc3.nes"));
     const std::vector<uint8_t> empty(SaveFileSize, 0);
     EXPECT_EQ(fileBytes(dir.path("mmc3.sav")), empty);
-    cpuWrite(0x6000, 0x42);  // RAM still disabled: dropped
+    cpuWrite(0x6000, 0x42);  // RAM not enabled: not for the save file
     load(dir.path("plain.nes"));
     EXPECT_EQ(fileBytes(dir.path("mmc3.sav")), empty);
 
