@@ -3,6 +3,8 @@
 
 #include "platform/qt/qt_host.h"
 
+class QSocketNotifier;
+
 namespace varkel::app {
 
 class TStartFrm;
@@ -21,9 +23,12 @@ public:
     TOptionsForm& optionsForm() const { return *options; }
 
 private:
+    void watchExitSignals();
+
     std::unique_ptr<TStartFrm> mainWindow;  // owns the other two as its dialogs
     TAboutWindow* about;
     TOptionsForm* options;
+    std::unique_ptr<QSocketNotifier> exitSignals;  // closes the main window, as File/Exit
 };
 
 }  // namespace varkel::app
