@@ -25,7 +25,6 @@ constexpr int HeaderSize = 16;
 constexpr int TrainerSize = 512;
 constexpr int TrainerOffsetInRam = 0x1000;  // CPU $7000
 constexpr int PrgPageSize = 16384;
-constexpr int ChrPageSize = 8192;
 
 struct Header {
     uint8_t bytes[HeaderSize] = {};
