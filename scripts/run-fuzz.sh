@@ -15,6 +15,7 @@ findings=$build/fuzz-findings
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DVARKEL_FUZZ=ON
 cmake --build "$build" --target varkel_fuzz varkel_fuzz_seeds
 fuzzer=$build/tests/fuzz/varkel_fuzz
+rm -rf "$findings"  # only this run's findings are reported
 mkdir -p "$corpus" "$findings"
 cp -n "$build"/tests/fuzz/seeds/*.nes "$corpus"/
 
