@@ -62,16 +62,20 @@ std::string_view takeField(std::string_view& text, char separator) {
 
 constexpr std::string_view ButtonNames[JoypadButtons] = {"a", "b", "select", "start", "up", "down", "left", "right"};
 
+// Names joined by '+'; every name must be one of ButtonNames, so an empty
+// one (a stray '+') is refused too.
 bool parseButtons(std::string_view text, uint8_t& into) {
     into = 0;
-    while (!text.empty()) {
+    bool more = true;
+    while (more) {
+        more = text.find('+') != std::string_view::npos;
         std::string_view name = takeField(text, '+');
         size_t button = 0;
         while (button < JoypadButtons && ButtonNames[button] != name) ++button;
         if (button == JoypadButtons) return false;
         into |= static_cast<uint8_t>(1 << button);
     }
-    return into != 0;
+    return true;
 }
 
 // FRAME:BUTTONS[:COUNT], COUNT at least 1.
@@ -134,6 +138,20 @@ const OptionRule Options[] = {
     {"--port2", true, [](RunnerOptions& o, std::string_view v) { return parsePort2(v, o.port2); }},
 };
 
+// A press is checked once --frames is known, wherever it stood: a start or a
+// hold longer than the run is a mistake, and bounding both keeps the release
+// frame's arithmetic far from overflowing.
+bool pressesFitTheRun(const RunnerOptions& options, std::string& error) {
+    for (const ButtonPress& press : options.presses) {
+        if (press.frame > options.frames || press.frames > options.frames) {
+            error = "--press " + std::to_string(press.frame) + ":...:" + std::to_string(press.frames) +
+                    " lies past the run's " + std::to_string(options.frames) + " frames";
+            return false;
+        }
+    }
+    return true;
+}
+
 const OptionRule* findOption(std::string_view name) {
     for (const OptionRule& known : Options) {
         if (known.name == name) return &known;
@@ -177,6 +195,7 @@ std::optional<RunnerOptions> parseArguments(int argc, const char* const* argv, s
         error = "no cartridge given";
         return std::nullopt;
     }
+    if (!pressesFitTheRun(options, error)) return std::nullopt;
     return options;
 }
 

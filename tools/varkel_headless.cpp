@@ -10,6 +10,7 @@
 #include "core/machine/machine_state.h"
 #include "core/machine/run_control.h"
 #include "core/ppu/screenshot.h"
+#include "platform/exit_signals.h"
 #include "platform/headless/headless_host.h"
 #include "tools/nestest.h"
 #include "tools/picture_report.h"
@@ -73,9 +74,17 @@ void printBench(long frames, double seconds) {
                 instructions / seconds / 1e6, frames, seconds);
 }
 
+// A signal ends the run early, as File/Exit would; the shell learns of it
+// from the exit status, 128 plus the signal's number.
+int reportSignalStop(int signal, long framesRun) {
+    std::fprintf(stderr, "varkel-headless: stopped by signal %d after %ld frames\n", signal, framesRun);
+    return 128 + signal;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::catchExitSignals();
     std::string error;
     std::optional<RunnerOptions> options = runner::parseArguments(argc, argv, error);
     if (!options) {
@@ -102,10 +111,16 @@ int main(int argc, char** argv) {
 
     runner::PressSchedule presses(options->presses);
     presses.playUpTo(0);
-    double seconds =
-        runner::runFrames(host, options->frames, [&](long framesDone) { presses.playUpTo(framesDone); });
+    long framesRun = 0;
+    double seconds = runner::runFrames(host, options->frames, [&](long framesDone) {
+        framesRun = framesDone;
+        presses.playUpTo(framesDone);
+    });
+    const bool saved = writeBackBatteryRam();
     shutDown();
     printMessages(host);
+    if (int signal = platform::exitSignalCaught()) return reportSignalStop(signal, framesRun);
+    if (!saved) return ExitFailure;
     printSummary(*options, options->frames);
     if (options->bench) printBench(options->frames, seconds);
     if (options->text) runner::printNameTables(stdout);

@@ -26,7 +26,7 @@ struct ApuState {
     uint16_t dmcRate = 0;
     uint8_t dmcLevel = 0;  // 6 bits
     uint8_t dmcLevelBit0 = 0;
-    uint16_t dmcSampleAddress = 0;
+    uint16_t dmcSampleAddress = 0xC000;  // what a $4012 value of 0 gives, until one is written
     uint8_t dmcLengthWritten = 0;  // the last $4013 value
     uint16_t dmcLength = 0;
     uint8_t dmcSamples[SampleBufferSize] = {};

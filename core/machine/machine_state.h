@@ -30,6 +30,7 @@ struct CartridgeInfo {
     uint8_t hasTrainer = 0;
     platform::BinaryFile saveFile;  // open while the cartridge has a save file
     char saveFileName[4096] = {};
+    uint8_t savedBatteryRam[SaveFileSize] = {};  // what the save file holds
 };
 
 struct TimingMode {

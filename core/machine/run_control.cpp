@@ -70,6 +70,9 @@ void toggleRun() {
     }
     machine.run.running = 1;
     runCpu();
+    // What the game has saved so far is on disk before anything else can
+    // happen to the program; a save file it has not touched is left alone.
+    saveChangedBatteryRam();
     silenceAndDrain();
 }
 
