@@ -13,6 +13,10 @@ class QPlainTextEdit;
 class QRadioButton;
 class QTabWidget;
 
+namespace varkel::platform {
+class AudioOutput;
+}
+
 namespace varkel::app {
 
 class UpDownControl;
@@ -30,6 +34,8 @@ public:
     bool automaticFrameSkipSelected() const;
     int automaticMaximum() const;
     bool soundEnabledTicked() const;
+    // The sound output the Sound page reopens at a new rate and reports on.
+    void setAudioOutput(platform::AudioOutput* output);
 
     void FormShow();
     void FormHide();
@@ -64,6 +70,7 @@ private:
     void registerKeyEdit(QLineEdit* edit, int bindingIndex);
     void showControls(const ControlsGroup& group, const QString& descrip, const std::array<bool, 8>& editShown);
     void takeDeviceTypes();
+    void showSoundStatus();
 
     QTabWidget* pageControl = nullptr;
     ControlsGroup controls[2];
@@ -77,6 +84,8 @@ private:
     UpDownControl* automaticMaximumControl = nullptr;
     QCheckBox* soundEnabled = nullptr;
     QComboBox* playbackRate = nullptr;
+    QLabel* soundStatus = nullptr;
+    platform::AudioOutput* audio = nullptr;
     QTimer refreshTimer;
 };
 

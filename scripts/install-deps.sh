@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   zlib1g-dev cc65
   qt6-base-dev xvfb
+  libsdl2-dev
 )
 
 missing=()
