@@ -70,8 +70,9 @@ bool saveScreenshot(const std::string& path) {
 
 void printBench(long frames, double seconds) {
     const double instructions = static_cast<double>(machine.run.instructionsExecuted);
-    std::printf("bench: %.1f frames/s, %.1f million instructions/s (%ld frames in %.3f s)\n", frames / seconds,
-                instructions / seconds / 1e6, frames, seconds);
+    std::printf("bench: %.1f frames/s, %.1f million instructions/s (%ld frames in %.3f s), %.1f CPU cycles a frame\n",
+                frames / seconds, instructions / seconds / 1e6, frames, seconds,
+                static_cast<double>(machine.run.cyclesExecuted) / static_cast<double>(frames));
 }
 
 }  // namespace

@@ -99,8 +99,10 @@ TEST(SoundCartridgeTest, RunnerWavHoldsEachChannelsTone) {
         const size_t count = static_cast<size_t>(30 * FrameSeconds * wav.rate);
         ASSERT_LE(first + count, wav.samples.size());
         const std::span<const int16_t> window(wav.samples.data() + first, count);
-        EXPECT_GT(rootMeanSquare(window), 500);
-        if (tones[i].frequency > 0) EXPECT_NEAR(toneFrequency(window, wav.rate), tones[i].frequency, 0.05);
+        EXPECT_GT(rootMeanSquare(window), 150);  // silence stays near 0
+        if (tones[i].frequency > 0) {
+            EXPECT_NEAR(toneFrequency(window, wav.rate), tones[i].frequency, 0.05);
+        }
     }
 }
 

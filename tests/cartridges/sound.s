@@ -57,7 +57,7 @@ main:
     sta $4010
     lda #$40
     sta $4011
-    lda #(samples - $C000) / 64
+    lda #<((samples - $C000) / 64)
     sta $4012
     lda #$10
     sta $4013
