@@ -60,6 +60,7 @@ void addStep(StepBuffer& buffer, double position, float delta) {
     float* target = buffer.differences + whole - (StepTaps / 2 - 1);
     const float* impulse = StepTable[phase];
     for (int k = 0; k < StepTaps; ++k) target[k] += impulse[k] * delta;
+    buffer.used = std::max(buffer.used, whole - (StepTaps / 2 - 1) + StepTaps);
 }
 
 void readSteps(StepBuffer& buffer, float* out, int count) {
@@ -70,13 +71,17 @@ void readSteps(StepBuffer& buffer, float* out, int count) {
         out[i] = sum;
     }
     buffer.sum = sum;
-    std::memmove(buffer.differences, buffer.differences + count, (StepBufferLength - count) * sizeof(float));
-    std::fill(buffer.differences + StepBufferLength - count, buffer.differences + StepBufferLength, 0.0f);
+    // Only the steps' tails past the frame are left to move.
+    const int left = std::max(buffer.used - count, 0);
+    std::memmove(buffer.differences, buffer.differences + count, left * sizeof(float));
+    std::fill(buffer.differences + left, buffer.differences + std::max(buffer.used, left), 0.0f);
+    buffer.used = left;
 }
 
 void clearSteps(StepBuffer& buffer, float level) {
     std::fill(std::begin(buffer.differences), std::end(buffer.differences), 0.0f);
     buffer.sum = level;
+    buffer.used = 0;
 }
 
 }  // namespace varkel

@@ -57,7 +57,7 @@ void filterToSamples(OutputFilters& f, const float* mixed, int16_t* out, int cou
         f.fastInput = f.slowOutput;
         f.lowOutput += f.lowPassGain * (f.fastOutput - f.lowOutput);
         const float scaled = std::clamp(f.lowOutput * SampleScale, -32768.0f, 32767.0f);
-        out[i] = static_cast<int16_t>(std::lround(scaled));
+        out[i] = static_cast<int16_t>(scaled + (scaled >= 0 ? 0.5f : -0.5f));
     }
 }
 

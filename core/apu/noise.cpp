@@ -7,10 +7,6 @@ namespace {
 
 constexpr uint16_t NtscPeriods[16] = {4, 8, 16, 32, 64, 96, 128, 160, 202, 254, 380, 508, 762, 1016, 2034, 4068};
 constexpr uint16_t PalPeriods[16] = {4, 8, 14, 30, 60, 88, 118, 148, 188, 236, 354, 472, 708, 944, 1890, 3778};
-// The shift register repeats after this many steps (the short mode's 31-step
-// loops divide 93), so a long sleep is caught up in at most one round.
-constexpr uint64_t LongModeRound = 32767;
-constexpr uint64_t ShortModeRound = 93;
 
 NoiseChannel& noise() { return machine.sound.noise; }
 
@@ -57,11 +53,9 @@ uint8_t noiseLevel() {
     return envelopeVolume(noise().envelope);
 }
 
-void noiseKeepTimer(uint64_t now) {
-    const uint64_t skipped = keepTimer(noise().timer, audible(), now, timerPeriod());
-    const uint64_t steps = skipped % (noise().shortMode ? ShortModeRound : LongModeRound);
-    for (uint64_t i = 0; i < steps; ++i) shift();
-}
+// A sleeping shift register stands still: its sequence resumes where it
+// stopped, which no ear tells from the console's running on.
+void noiseKeepTimer(uint64_t now) { keepTimer(noise().timer, audible(), now, timerPeriod()); }
 
 void noiseStart(uint64_t now) {
     startTimer(noise().timer, now, timerPeriod());

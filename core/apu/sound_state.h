@@ -100,6 +100,7 @@ constexpr int StepBufferLength = 4096;
 struct StepBuffer {
     float differences[StepBufferLength] = {};
     float sum = 0;
+    int32_t used = 0;  // differences past this are all 0
 };
 
 // The console's output stage after the mixer: two high-pass filters and a low-pass.
