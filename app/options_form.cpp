@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHideEvent>
 #include <QKeyEvent>
@@ -26,33 +28,37 @@ constexpr int CoinBinding = 8;
 constexpr int FirstBindingOfPort[2] = {0, 9};
 constexpr int RefreshIntervalMs = 100;
 
-const QString JoypadDescrip = QStringLiteral("Select   Start                    A           B");
-const QString PaddleDescrip = QString(36, u' ') + QStringLiteral("Button");
+const QString JoypadACaption = QStringLiteral("A");
+const QString PaddleACaption = QStringLiteral("Button");
+const QString NoGamepad = QStringLiteral("No gamepad");
 
-// The eight key edits of a "Controls" group in binding order, with their places.
-struct KeyEditPlace {
-    const char* suffix;
-    QRect place;
-};
-constexpr KeyEditPlace KeyEditPlaces[8] = {
-    {"A", {256, 56, 25, 21}},  {"B", {296, 56, 25, 21}},    {"Select", {144, 56, 25, 21}},
-    {"Start", {184, 56, 25, 21}}, {"Up", {44, 32, 25, 21}},  {"Down", {44, 80, 25, 21}},
-    {"Left", {16, 56, 25, 21}}, {"Right", {72, 56, 25, 21}},
-};
-constexpr int UpEdit = 4, DownEdit = 5, LeftEdit = 6, RightEdit = 7;
-
-// The direction labels beside the cross, each with the edit it names.
-struct DirectionLabel {
+// The eight key edits of a "Controls" group in binding order, with their captions.
+struct KeyEditEntry {
     const char* suffix;
     const char* caption;
-    QRect place;
-    int edit;
+    const char* captionSuffix;
 };
-constexpr DirectionLabel DirectionLabels[4] = {
-    {"UpText", "Up", {72, 36, 30, 13}, UpEdit},
-    {"LeftText", "Left", {4, 80, 30, 13}, LeftEdit},
-    {"RightText", "Right", {100, 60, 34, 13}, RightEdit},
-    {"DownText", "Down", {72, 84, 34, 13}, DownEdit},
+constexpr KeyEditEntry KeyEditEntries[8] = {
+    {"A", "A", "AText"},         {"B", "B", "BText"},    {"Select", "Select", "SelectText"},
+    {"Start", "Start", "StartText"}, {"Up", "Up", "UpText"}, {"Down", "Down", "DownText"},
+    {"Left", "Left", "LeftText"}, {"Right", "Right", "RightText"},
+};
+constexpr int UpEdit = 4, DownEdit = 5, LeftEdit = 6, RightEdit = 7;
+// The buttons' row, left to right: Select, Start, A, B.
+constexpr int ButtonRow[4] = {2, 3, 0, 1};
+
+// The directions' cross: each edit's cell and its caption's cell beside it.
+struct CrossCell {
+    int edit;
+    int row, column;
+    int captionRow, captionColumn;
+    Qt::Alignment captionAlignment;
+};
+constexpr CrossCell CrossCells[4] = {
+    {UpEdit, 0, 1, 0, 2, Qt::AlignLeft | Qt::AlignVCenter},
+    {LeftEdit, 1, 0, 2, 0, Qt::AlignLeft | Qt::AlignTop},
+    {RightEdit, 1, 2, 1, 3, Qt::AlignLeft | Qt::AlignVCenter},
+    {DownEdit, 2, 1, 2, 2, Qt::AlignLeft | Qt::AlignVCenter},
 };
 
 constexpr std::array<bool, 8> AllEdits{true, true, true, true, true, true, true, true};
@@ -73,15 +79,35 @@ const QStringList GenieHelpLines = {
 
 QByteArray portName(int port, const char* suffix) { return "P" + QByteArray::number(port + 1) + suffix; }
 
+// A key edit wide enough for a key's name and code ("Right (39)") in whatever font.
+class KeyEdit : public QLineEdit {
+public:
+    KeyEdit() = default;
+    QSize sizeHint() const override {
+        const QSize standard = QLineEdit::sizeHint();  // room for 17 'x' and the frame
+        const int frame = standard.width() - 17 * fontMetrics().horizontalAdvance(u'x');
+        return {frame + fontMetrics().horizontalAdvance(QStringLiteral("Right (39)")), standard.height()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+// A widget with an object name, for a layout to place.
+template <typename Widget, typename... Args>
+Widget* named(const QString& name, Args&&... args) {
+    auto* widget = new Widget(std::forward<Args>(args)...);
+    widget->setObjectName(name);
+    return widget;
+}
+
 }  // namespace
 
 TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
     setObjectName("OptionsForm");
     setWindowTitle(QStringLiteral("Configuration"));
     setFont(formFont());
-    setFixedSize(481, 324);
 
-    pageControl = placed<QTabWidget>(this, "PageControl1", {8, 8, 457, 249});
+    pageControl = named<QTabWidget>(QStringLiteral("PageControl1"));
+    pageControl->setMinimumSize(457, 249);
     pageControl->addTab(buildControllerPage(0), QStringLiteral("Controller 1"));
     pageControl->addTab(buildControllerPage(1), QStringLiteral("Controller 2"));
     for (auto [name, caption] : {std::pair{"TabSheet4", "Controller 3"}, std::pair{"TabSheet5", "Controller 4"}}) {
@@ -97,8 +123,17 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
     pageControl->addTab(buildSoundPage(), QStringLiteral("Sound"));
     pageControl->setCurrentIndex(pageControl->count() - 1);
 
-    auto* ok = placed<QPushButton>(this, "Button1", {200, 264, 65, 25}, QStringLiteral("OK"));
+    auto* ok = named<QPushButton>(QStringLiteral("Button1"), QStringLiteral("OK"));
+    ok->setMinimumSize(65, 25);
     connect(ok, &QPushButton::clicked, this, &TOptionsForm::Button1Click);
+
+    // Laid out, so that every caption keeps its place at any font; the form
+    // takes the size its pages need.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(pageControl);
+    layout->addWidget(ok, 0, Qt::AlignHCenter);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     refreshTimer.setObjectName("Timer1");
     refreshTimer.setInterval(RefreshIntervalMs);
@@ -109,43 +144,86 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
 QWidget* TOptionsForm::buildControllerPage(int port) {
     auto* page = new QWidget;
     page->setObjectName(port == 0 ? "TabSheet1" : "TabSheet2");
-    auto* type = placed<QGroupBox>(page, port == 0 ? "GroupBox3" : "GroupBox4", {8, 8, 97, 105}, QStringLiteral("Type"));
-    auto* joypad = placed<QRadioButton>(type, portName(port, "TpJoy"), {8, 20, 80, 17}, QStringLiteral("Joypad"));
+    auto* type = named<QGroupBox>(port == 0 ? "GroupBox3" : "GroupBox4", QStringLiteral("Type"));
+    auto* typeLayout = new QVBoxLayout(type);
+    auto* joypad = named<QRadioButton>(portName(port, "TpJoy"), QStringLiteral("Joypad"));
     joypad->setChecked(true);
+    typeLayout->addWidget(joypad);
     if (port == 0) {
         p1Joypad = joypad;
         connect(joypad, &QRadioButton::clicked, this, &TOptionsForm::P1TpJoyClick);
     } else {
         p2Joypad = joypad;
-        p2Zapper = placed<QRadioButton>(type, "P2TpZapper", {8, 44, 80, 17}, QStringLiteral("Zapper"));
-        p2Paddle = placed<QRadioButton>(type, "P2TpPaddle", {8, 68, 80, 17}, QStringLiteral("Paddle"));
+        p2Zapper = named<QRadioButton>(QStringLiteral("P2TpZapper"), QStringLiteral("Zapper"));
+        p2Paddle = named<QRadioButton>(QStringLiteral("P2TpPaddle"), QStringLiteral("Paddle"));
+        typeLayout->addWidget(p2Zapper);
+        typeLayout->addWidget(p2Paddle);
         connect(joypad, &QRadioButton::clicked, this, &TOptionsForm::P2TpJoyClick);
         connect(p2Zapper, &QRadioButton::clicked, this, &TOptionsForm::P2TpZapperClick);
         connect(p2Paddle, &QRadioButton::clicked, this, &TOptionsForm::P2TpPaddleClick);
     }
-    controls[port] = buildControlsGroup(page, port);
+    typeLayout->addStretch();
+
+    auto* grid = new QGridLayout(page);
+    grid->addWidget(type, 0, 0);
+    grid->addWidget(buildControlsGroup(port), 0, 1);
     if (port == 0) {
-        registerKeyEdit(placed<QLineEdit>(page, "CoinInsertBut", {120, 160, 25, 21}), CoinBinding);
-        placed<QLabel>(page, "Label3", {152, 164, 80, 13}, QStringLiteral("Coin Insert"));
+        auto* coinLine = new QHBoxLayout;
+        auto* coin = named<KeyEdit>(QStringLiteral("CoinInsertBut"));
+        registerKeyEdit(coin, CoinBinding);
+        coinLine->addWidget(coin);
+        coinLine->addWidget(named<QLabel>(QStringLiteral("Label3"), QStringLiteral("Coin Insert")), 1);
+        grid->addLayout(coinLine, 1, 1);
     }
+    grid->addLayout(buildGamepadLine(port), 2, 0, 1, 2);
+    grid->setRowStretch(3, 1);
+    grid->setColumnStretch(1, 1);
     return page;
 }
 
-TOptionsForm::ControlsGroup TOptionsForm::buildControlsGroup(QWidget* page, int port) {
-    auto* box = placed<QGroupBox>(page, port == 0 ? "GroupBox1" : "GroupBox2", {112, 8, 333, 113},
-                                  QStringLiteral("Controls"));
-    ControlsGroup group;
-    group.descrip = placed<QLabel>(box, portName(port, "Descrip"), {144, 40, 189, 13}, JoypadDescrip);
+QGroupBox* TOptionsForm::buildControlsGroup(int port) {
+    auto* box = named<QGroupBox>(port == 0 ? "GroupBox1" : "GroupBox2", QStringLiteral("Controls"));
+    ControlsGroup& group = controls[port];
     for (int i = 0; i < 8; ++i) {
-        group.edits[i] = placed<QLineEdit>(box, portName(port, KeyEditPlaces[i].suffix), KeyEditPlaces[i].place);
+        const KeyEditEntry& entry = KeyEditEntries[i];
+        group.edits[i] = named<KeyEdit>(portName(port, entry.suffix));
         registerKeyEdit(group.edits[i], FirstBindingOfPort[port] + i);
+        group.captions[i] = named<QLabel>(portName(port, entry.captionSuffix), QString::fromLatin1(entry.caption));
+        // A hidden edit keeps its place, so the others stay where they are.
+        for (QWidget* widget : {static_cast<QWidget*>(group.edits[i]), static_cast<QWidget*>(group.captions[i])}) {
+            QSizePolicy policy = widget->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            widget->setSizePolicy(policy);
+        }
     }
-    for (int i = 0; i < 4; ++i) {
-        const DirectionLabel& label = DirectionLabels[i];
-        group.directionLabels[i] =
-            placed<QLabel>(box, portName(port, label.suffix), label.place, QString::fromLatin1(label.caption));
+    auto* cross = new QGridLayout;
+    for (const CrossCell& cell : CrossCells) {
+        cross->addWidget(group.edits[cell.edit], cell.row, cell.column);
+        cross->addWidget(group.captions[cell.edit], cell.captionRow, cell.captionColumn, cell.captionAlignment);
     }
-    return group;
+    cross->setColumnStretch(4, 1);
+    // Select, Start, A and B in a row below the cross, each caption over its own edit.
+    auto* buttons = new QGridLayout;
+    for (int column = 0; column < 4; ++column) {
+        const int edit = ButtonRow[column];
+        buttons->addWidget(group.captions[edit], 0, column, Qt::AlignHCenter | Qt::AlignBottom);
+        buttons->addWidget(group.edits[edit], 1, column);
+    }
+    buttons->setColumnStretch(4, 1);
+    auto* layout = new QVBoxLayout(box);
+    layout->addLayout(cross);
+    layout->addLayout(buttons);
+    layout->addStretch();
+    return box;
+}
+
+// The gamepad that drives the port, or "No gamepad".
+QLayout* TOptionsForm::buildGamepadLine(int port) {
+    auto* line = new QHBoxLayout;
+    line->addWidget(named<QLabel>(portName(port, "GamepadText"), QStringLiteral("Gamepad:")));
+    gamepadLabels[port] = named<QLabel>(portName(port, "Gamepad"), NoGamepad);
+    line->addWidget(gamepadLabels[port], 1);
+    return line;
 }
 
 QWidget* TOptionsForm::buildGameGeniePage() {
@@ -229,8 +307,19 @@ void TOptionsForm::takeDeviceTypes() {
     if (p2Paddle->isChecked()) ports[1].deviceType = DevicePaddle;
 }
 
+void TOptionsForm::setGamepadNames(GamepadNames names) {
+    gamepadNames = std::move(names);
+    refreshGamepadNames();
+}
+
+void TOptionsForm::refreshGamepadNames() {
+    const std::array<QString, 2> names = gamepadNames ? gamepadNames() : std::array<QString, 2>{};
+    for (int port = 0; port < 2; ++port) gamepadLabels[port]->setText(names[port].isEmpty() ? NoGamepad : names[port]);
+}
+
 void TOptionsForm::Timer1Timer() {
-    for (int i = 0; i < KeyBindingCount; ++i) keyEdits[i]->setText(QString::number(machine.settings.KeyBindings[i]));
+    for (int i = 0; i < KeyBindingCount; ++i) keyEdits[i]->setText(platform::keyName(machine.settings.KeyBindings[i]));
+    if (isVisible()) refreshGamepadNames();
 }
 
 void TOptionsForm::KeyChange(int bindingIndex, const QKeyEvent& event) {
@@ -239,15 +328,17 @@ void TOptionsForm::KeyChange(int bindingIndex, const QKeyEvent& event) {
 
 void TOptionsForm::Button1Click() { hide(); }
 
-void TOptionsForm::P1TpJoyClick() { showControls(controls[0], JoypadDescrip, AllEdits); }
-void TOptionsForm::P2TpJoyClick() { showControls(controls[1], JoypadDescrip, AllEdits); }
-void TOptionsForm::P2TpZapperClick() { showControls(controls[1], QString(), NoEdits); }
-void TOptionsForm::P2TpPaddleClick() { showControls(controls[1], PaddleDescrip, PaddleEdits); }
+void TOptionsForm::P1TpJoyClick() { showControls(controls[0], JoypadACaption, AllEdits); }
+void TOptionsForm::P2TpJoyClick() { showControls(controls[1], JoypadACaption, AllEdits); }
+void TOptionsForm::P2TpZapperClick() { showControls(controls[1], JoypadACaption, NoEdits); }
+void TOptionsForm::P2TpPaddleClick() { showControls(controls[1], PaddleACaption, PaddleEdits); }
 
-void TOptionsForm::showControls(const ControlsGroup& group, const QString& descrip, const std::array<bool, 8>& editShown) {
-    for (int i = 0; i < 8; ++i) group.edits[i]->setVisible(editShown[i]);
-    for (int i = 0; i < 4; ++i) group.directionLabels[i]->setVisible(editShown[DirectionLabels[i].edit]);
-    group.descrip->setText(descrip);
+void TOptionsForm::showControls(const ControlsGroup& group, const QString& aCaption, const std::array<bool, 8>& editShown) {
+    for (int i = 0; i < 8; ++i) {
+        group.edits[i]->setVisible(editShown[i]);
+        group.captions[i]->setVisible(editShown[i]);
+    }
+    group.captions[0]->setText(aCaption);
 }
 
 // Off takes effect at once: what is still queued is dropped too.

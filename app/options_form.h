@@ -3,11 +3,14 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <array>
+#include <functional>
 
 #include "core/machine/machine_state.h"
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QLayout;
 class QLabel;
 class QPlainTextEdit;
 class QRadioButton;
@@ -36,6 +39,10 @@ public:
     bool soundEnabledTicked() const;
     // The sound output the Sound page reopens at a new rate and reports on.
     void setAudioOutput(platform::AudioOutput* output);
+    // Where the Controller pages learn the names of the gamepads driving
+    // port 1 and 2 (empty: none); asked at every refresh.
+    using GamepadNames = std::function<std::array<QString, 2>()>;
+    void setGamepadNames(GamepadNames names);
 
     void FormShow();
     void FormHide();
@@ -55,25 +62,29 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The widgets of one "Controls" group.
+    // The widgets of one "Controls" group, in binding order (A, B, Select,
+    // Start, Up, Down, Left, Right): each key edit and the caption naming it.
     struct ControlsGroup {
-        QLabel* descrip = nullptr;
-        std::array<QLabel*, 4> directionLabels{};  // Up, Left, Right, Down
-        std::array<QLineEdit*, 8> edits{};         // A, B, Select, Start, Up, Down, Left, Right
+        std::array<QLineEdit*, 8> edits{};
+        std::array<QLabel*, 8> captions{};
     };
 
     QWidget* buildControllerPage(int port);
-    ControlsGroup buildControlsGroup(QWidget* page, int port);
+    QGroupBox* buildControlsGroup(int port);
+    QLayout* buildGamepadLine(int port);
     QWidget* buildGameGeniePage();
     QWidget* buildFrameskipPage();
     QWidget* buildSoundPage();
     void registerKeyEdit(QLineEdit* edit, int bindingIndex);
-    void showControls(const ControlsGroup& group, const QString& descrip, const std::array<bool, 8>& editShown);
+    void showControls(const ControlsGroup& group, const QString& aCaption, const std::array<bool, 8>& editShown);
+    void refreshGamepadNames();
     void takeDeviceTypes();
     void showSoundStatus();
 
     QTabWidget* pageControl = nullptr;
     ControlsGroup controls[2];
+    std::array<QLabel*, 2> gamepadLabels{};
+    GamepadNames gamepadNames;
     std::array<QLineEdit*, KeyBindingCount> keyEdits{};
     QRadioButton* p1Joypad = nullptr;
     QRadioButton* p2Joypad = nullptr;

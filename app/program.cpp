@@ -3,22 +3,41 @@
 #include "app/about_window.h"
 #include "app/options_form.h"
 #include "app/start_form.h"
+#include "core/input/joypad_buttons.h"
 #include "core/machine/machine_state.h"
 
 namespace varkel::app {
 
-Program::Program(platform::QtHost& host) {
+Program::Program(platform::QtHost& qtHost) : host(qtHost) {
     platform::setHost(host);
     mainWindow = std::make_unique<TStartFrm>(host);
     about = new TAboutWindow(mainWindow.get());
     options = new TOptionsForm(mainWindow.get());
     mainWindow->setCompanions(about, options);
+    // Gamepads are read in the emulation's message pump, like the keys.
+    host.setPumpHook([this] { readGamepads(); });
+    options->setGamepadNames([this] {
+        gamepads.poll();  // a pad plugged in while the emulation stands still shows too
+        return std::array<QString, 2>{QString::fromStdString(gamepads.name(0)), QString::fromStdString(gamepads.name(1))};
+    });
     // No device (no sound server, a plain X server) leaves the program silent;
     // the Sound page says why.
     host.audioOutput().open(machine.settings.playbackRate);
     options->setAudioOutput(&host.audioOutput());
 }
 
-Program::~Program() = default;
+Program::~Program() {
+    mainWindow.reset();
+    host.setPumpHook({});
+}
+
+// A running emulation reads the pads once a frame: it also pumps for every
+// undefined opcode, and a poll of SDL's devices costs far more than a pump.
+void Program::readGamepads() {
+    if (machine.run.running && machine.frame.framesCompleted == framesAtLastRead) return;
+    framesAtLastRead = machine.frame.framesCompleted;
+    gamepads.poll();
+    for (int port = 0; port < platform::Gamepads::Ports; ++port) setGamepadButtons(port, gamepads.buttons(port));
+}
 
 }  // namespace varkel::app

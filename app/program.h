@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "platform/qt/qt_host.h"
+#include "platform/sdl/gamepads.h"
 
 namespace varkel::app {
 
@@ -9,8 +11,9 @@ class TStartFrm;
 class TAboutWindow;
 class TOptionsForm;
 
-// The desktop program: the host the core talks to and the three windows,
-// created in their order (main window first) and kept for the program's life.
+// The desktop program: the host the core talks to, the gamepads and the three
+// windows, created in their order (main window first) and kept for the
+// program's life.
 class Program {
 public:
     explicit Program(platform::QtHost& host);
@@ -21,9 +24,14 @@ public:
     TOptionsForm& optionsForm() const { return *options; }
 
 private:
+    void readGamepads();
+
+    platform::QtHost& host;
+    platform::Gamepads gamepads;            // outlives the windows, whose exit path still pumps
     std::unique_ptr<TStartFrm> mainWindow;  // owns the other two as its dialogs
     TAboutWindow* about;
     TOptionsForm* options;
+    uint64_t framesAtLastRead = 0;
 };
 
 }  // namespace varkel::app

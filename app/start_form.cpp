@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
@@ -29,14 +28,19 @@ namespace varkel::app {
 
 namespace {
 
-constexpr int ClientWidth = 260;
-constexpr int ClientHeight = 266;
+// At 1x the client area is 260 x 266: the 256 x 240 picture box, a strip of
+// 4 pixels at its right and one of 26 below it for the frame-skip controls.
+constexpr int ReservedRight = 4;
+constexpr int ReservedBottom = 26;
+constexpr int ControlsAboveBottom = 24;
 constexpr uint32_t NoShortcut = 0;
 // Shortcuts as key codes: the virtual key, plus $2000 for Shift and $4000 for Ctrl.
 constexpr uint32_t F9 = 120;
 constexpr uint32_t ShiftF9 = 8312;
 constexpr uint32_t CtrlF9 = 16504;
 constexpr uint32_t CtrlF4 = 16499;
+constexpr uint32_t Ctrl = 0x4000;
+constexpr uint32_t F11 = 122;
 
 QMenu* addMenu(QMenuBar* bar, const char* name, const char* title) {
     QMenu* menu = bar->addMenu(QString::fromLatin1(title));
@@ -53,11 +57,20 @@ TStartFrm::TStartFrm(platform::QtHost& qtHost) : host(qtHost) {
     buildMenu();
     buildClientArea();
     host.attachWindow(this, surface, [this](int position) { frameskipSlider->setPosition(position); });
+    // Keys, mouse and exposures are taken from the application's events:
+    // whichever child of this window has the focus, its keys are seen.
+    qApp->installEventFilter(this);
 }
 
 TStartFrm::~TStartFrm() {
+    qApp->removeEventFilter(this);
     StartFrmDestroy();
     host.attachWindow(nullptr, nullptr, {});
+}
+
+QSize TStartFrm::clientSizeAt(int zoom) {
+    using platform::PictureSurface;
+    return {PictureSurface::PictureWidth * zoom + ReservedRight, PictureSurface::WindowRows * zoom + ReservedBottom};
 }
 
 void TStartFrm::setCompanions(TAboutWindow* aboutWindow, TOptionsForm* optionsForm) {
@@ -71,6 +84,7 @@ QAction* TStartFrm::addCommand(QMenu* menu, const char* name, const char* captio
     action->setObjectName(name);
     if (shortcutCode != NoShortcut) action->setShortcut(platform::shortcutFromKeyCode(shortcutCode));
     connect(action, &QAction::triggered, this, handler);
+    addAction(action);  // the shortcut works in full screen too, where the menu bar is hidden
     return action;
 }
 
@@ -104,6 +118,11 @@ void TStartFrm::buildMenu() {
     limitSpeedItem->setCheckable(true);
     limitSpeedItem->setChecked(true);
     host.setSpeedLimited(true);
+    runAfterOpenItem = emulation->addAction(QStringLiteral("Run After Open"));  // a setting File/Open reads
+    runAfterOpenItem->setObjectName("RunAfterOpen1");
+    runAfterOpenItem->setCheckable(true);
+
+    buildViewMenu();
 
     QMenu* tools = addMenu(bar, "Options2", "&Tools");
     addCommand(tools, "Options1", "&Options", NoShortcut, &TStartFrm::Options1Click);
@@ -116,17 +135,37 @@ void TStartFrm::buildMenu() {
     addCommand(help, "About1", "&About", NoShortcut, &TStartFrm::About1Click);
 }
 
+// "1x" to "4x" scale the picture; "Full Screen" gives it the whole screen.
+void TStartFrm::buildViewMenu() {
+    QMenu* view = addMenu(menuBar(), "ViewMenu", "&View");
+    auto* zooms = new QActionGroup(this);
+    for (int zoom = 1; zoom <= MaxZoom; ++zoom) {
+        QAction* item = view->addAction(QStringLiteral("%1x").arg(zoom));
+        item->setObjectName(QStringLiteral("Zoom%1x").arg(zoom));
+        item->setShortcut(platform::shortcutFromKeyCode(Ctrl + '0' + zoom));
+        item->setCheckable(true);
+        zooms->addAction(item);
+        addAction(item);
+        connect(item, &QAction::triggered, this, [this, zoom] { ZoomClick(zoom); });
+        zoomItems[zoom - 1] = item;
+    }
+    zoomItems[0]->setChecked(true);
+    addSeparator(view, "N9");
+    fullScreenItem = addCommand(view, "FullScreen1", "Full Screen", F11, &TStartFrm::FullScreen1Click);
+    fullScreenItem->setCheckable(true);
+}
+
 void TStartFrm::buildClientArea() {
     surface = new platform::PictureSurface;
     surface->setObjectName("ClientArea");
-    surface->setFixedSize(ClientWidth, ClientHeight);
+    surface->setMinimumSize(clientSizeAt(1));
+    surface->setReservedStrips(ReservedRight, ReservedBottom);
     setCentralWidget(surface);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    surface->installEventFilter(this);
 
     // Ends just before the edit, wherever the font puts its start.
     placed<QLabel>(surface, "Label15", {32, 242, 76, 21}, QStringLiteral("Frameskip:"))
         ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The places below are those of 1x; placeControls keeps them under the picture.
     frameskipInfo = placed<QLineEdit>(surface, "FrameskipInfo", {112, 242, 33, 21});
     frameskipInfo->setReadOnly(true);
     frameskipSlider = placed<UpDownControl>(surface, "FrameskipSlider", {145, 242, 15, 21}, frameskipInfo, 1, 60, 3);
@@ -135,10 +174,25 @@ void TStartFrm::buildClientArea() {
     // keys it receives only drive the emulator.
     controlBox = placed<QLineEdit>(surface, "ControlBox", {48, 292, 1, 21});
     controlBox->setReadOnly(true);
-    for (QObject* keyTarget : {static_cast<QObject*>(this), static_cast<QObject*>(frameskipInfo),
-                               static_cast<QObject*>(controlBox)}) {
-        keyTarget->installEventFilter(this);
+}
+
+// The frame-skip controls stay at their distance from the client area's
+// bottom edge, and ControlBox stays below it, unseen.
+void TStartFrm::placeControls() {
+    const int controlsTop = surface->height() - ControlsAboveBottom;
+    for (QWidget* control : {static_cast<QWidget*>(surface->findChild<QLabel*>("Label15")),
+                             static_cast<QWidget*>(frameskipInfo), static_cast<QWidget*>(frameskipSlider)}) {
+        control->move(control->x(), controlsTop);
     }
+    controlBox->move(controlBox->x(), surface->height() + ReservedBottom);
+}
+
+// The window takes the size that shows the picture at the zoom; the menu bar
+// may wrap at a narrow width, so its height is asked for that width.
+void TStartFrm::fitWindowToZoom() {
+    const QSize client = clientSizeAt(zoomFactor);
+    const int menuHeight = menuBar()->isHidden() ? 0 : menuBar()->heightForWidth(client.width());
+    resize(client.width(), client.height() + menuHeight);
 }
 
 void TStartFrm::centreOnScreen() {
@@ -147,7 +201,23 @@ void TStartFrm::centreOnScreen() {
 
 // --- Commands ---
 
-void TStartFrm::FileOpenClick() { loadCartridge(); }
+// With "Run After Open" ticked, a loaded cartridge starts at once. When the
+// open interrupted a run, that run goes on with the new cartridge instead of
+// a second one starting inside it.
+void TStartFrm::FileOpenClick() {
+    const bool wasRunning = machine.run.running;
+    if (loadCartridge() == LoadOutcome::Loaded) {
+        cartridgeLoaded = true;
+        if (runAfterOpenItem->isChecked()) {
+            if (wasRunning) {
+                machine.run.running = 1;
+                return;
+            }
+            return EmulationStartClick();
+        }
+    }
+    showStoppedTitle();
+}
 
 void TStartFrm::FileExitClick() {
     shutDown();
@@ -159,12 +229,64 @@ void TStartFrm::FileExitClick() {
     }
 }
 
-void TStartFrm::EmulationStartClick() { toggleRun(); }
-void TStartFrm::EmulationResetClick() { warmReset(); }
+// A run's title shows the frame rate from its first measurement on.
+void TStartFrm::EmulationStartClick() {
+    if (!machine.run.running) setWindowTitle(QStringLiteral("Varkel"));
+    toggleRun();
+    showStoppedTitle();
+}
+
+void TStartFrm::EmulationResetClick() {
+    warmReset();
+    showStoppedTitle();
+}
+
+void TStartFrm::showStoppedTitle() {
+    if (machine.run.running) return;
+    setWindowTitle(cartridgeLoaded ? QStringLiteral("Varkel - Stopped") : QStringLiteral("Varkel"));
+}
+
 void TStartFrm::PoweroffColdBoot1Click() { powerOn(); }
 void TStartFrm::NTSC1Click() { setTimingMode(TimingNtsc); }
 void TStartFrm::PAL1Click() { setTimingMode(TimingPal); }
 void TStartFrm::LimitSpeed1Click() { host.setSpeedLimited(limitSpeedItem->isChecked()); }
+
+// In full screen the zoom is kept for the window that comes back.
+void TStartFrm::ZoomClick(int zoom) {
+    zoomFactor = zoom;
+    zoomItems[zoom - 1]->setChecked(true);
+    if (isFullScreen()) return;
+    if (isMaximized()) showNormal();
+    fitWindowToZoom();
+}
+
+void TStartFrm::FullScreen1Click() {
+    if (isFullScreen()) {
+        if (maximisedBeforeFullScreen) {
+            showMaximized();
+        } else {
+            showNormal();
+            restoreGeometry(geometryBeforeFullScreen);  // a window manager may place it anew otherwise
+            fitWindowToZoom();
+        }
+    } else {
+        maximisedBeforeFullScreen = isMaximized();
+        geometryBeforeFullScreen = saveGeometry();
+        showFullScreen();
+    }
+}
+
+// Full screen shows the picture alone: no menu bar, no frame-skip controls.
+void TStartFrm::showFullScreenLayout(bool fullScreen) {
+    menuBar()->setVisible(!fullScreen);
+    for (QWidget* control : {static_cast<QWidget*>(surface->findChild<QLabel*>("Label15")),
+                             static_cast<QWidget*>(frameskipInfo), static_cast<QWidget*>(frameskipSlider)}) {
+        control->setVisible(!fullScreen);
+    }
+    surface->setFullScreen(fullScreen);
+    fullScreenItem->setChecked(fullScreen);
+    controlBox->setFocus();
+}
 
 void TStartFrm::Options1Click() {
     if (!options) return;
@@ -219,8 +341,8 @@ void TStartFrm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (startUpQueued || event->spontaneous()) return;
     startUpQueued = true;
+    fitWindowToZoom();
     centreOnScreen();
-    if (QWindow* handle = windowHandle()) handle->installEventFilter(this);  // its exposures are the paints
     // Right after the show has finished: the start-up may open a modal box,
     // which must not run while the window is still being laid out and mapped.
     QMetaObject::invokeMethod(this, &TStartFrm::StartFrmShow, Qt::QueuedConnection);
@@ -234,6 +356,7 @@ void TStartFrm::closeEvent(QCloseEvent* event) {
 void TStartFrm::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange) ActivateForm();
+    if (event->type() == QEvent::WindowStateChange) showFullScreenLayout(isFullScreen());
 }
 
 void TStartFrm::resizeEvent(QResizeEvent* event) {
@@ -242,37 +365,58 @@ void TStartFrm::resizeEvent(QResizeEvent* event) {
 }
 
 bool TStartFrm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == windowHandle() && event->type() == QEvent::Expose) ActivateForm();
-    if (watched == surface) routeMouse(event);
-    routeKey(watched, event);
+    switch (event->type()) {
+        case QEvent::Expose:
+            if (watched == windowHandle()) ActivateForm();  // the window's exposures are its paints
+            break;
+        case QEvent::Resize:
+            if (watched == surface) placeControls();
+            break;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (routeKey(watched, static_cast<QKeyEvent*>(event))) return true;
+            break;
+        default:
+            if (watched == surface) routeMouse(event);
+            break;
+    }
     return QMainWindow::eventFilter(watched, event);  // the events go on as usual
 }
 
-// A key reaches the keyboard map when the window itself, FrameskipInfo or
-// ControlBox has the focus; keys that travel on from those edits to the
-// window are not counted twice.
-bool TStartFrm::routeKey(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
-    if (watched == this) {
-        QWidget* focus = QApplication::focusWidget();
-        if (focus != nullptr && focus != this && focus != surface) return false;
-    } else if (watched != frameskipInfo && watched != controlBox) {
-        return false;
-    }
-    const std::optional<uint32_t> code = platform::virtualKeyCode(static_cast<const QKeyEvent&>(*event));
-    if (!code) return false;
-    if (event->type() == QEvent::KeyPress) {
-        KeyDownEv(*code);
-    } else {
+// Every key typed into this window reaches the keyboard map once, where it
+// first arrives: at the widget with the focus. That may be ControlBox,
+// FrameskipInfo, the window itself, or the menu bar after the menus were
+// browsed with the keyboard or Alt was tapped; any such other child gives the
+// focus back to ControlBox and does not act on the key. While a menu is open
+// or a modal box is up, their keys are theirs. A key's release follows its
+// press wherever it arrives, so no button is left held.
+bool TStartFrm::routeKey(QObject* watched, QKeyEvent* event) {
+    const std::optional<uint32_t> code = platform::virtualKeyCode(*event);
+    if (event->type() == QEvent::KeyRelease) {
+        if (!code || !watched->isWidgetType() || !routedKeys.remove(*code)) return false;
         KeyUpEv(*code);
+        return watched != frameskipInfo && watched != controlBox && watched != this;
     }
-    return true;
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget()) return false;
+    QWidget* receiver = focusWidget() ? focusWidget() : this;
+    if (watched != receiver) return false;
+    if (event->key() == Qt::Key_Escape && isFullScreen()) {
+        FullScreen1Click();
+        return true;
+    }
+    const bool elsewhere = receiver != frameskipInfo && receiver != controlBox && receiver != this;
+    if (elsewhere) controlBox->setFocus();
+    if (code) {
+        routedKeys.insert(*code);
+        KeyDownEv(*code);
+    }
+    return elsewhere;
 }
 
 bool TStartFrm::routeMouse(QEvent* event) {
     const auto* mouse = dynamic_cast<const QMouseEvent*>(event);
     if (!mouse) return false;
-    const QPoint at = mouse->position().toPoint();
+    const QPoint at = surface->windowPoint(mouse->position().toPoint());
     switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: MouseDn(at.x(), at.y()); return true;

@@ -2,12 +2,15 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
+#include <array>
 #include <cstdint>
 
 #include "platform/qt/picture_surface.h"
 #include "platform/qt/qt_host.h"
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 
 namespace varkel::app {
@@ -21,11 +24,16 @@ class UpDownControl;
 class TStartFrm : public QMainWindow {
     Q_OBJECT
 public:
+    static constexpr int MaxZoom = 4;
+
     explicit TStartFrm(platform::QtHost& host);
     ~TStartFrm() override;
 
     void setCompanions(TAboutWindow* aboutWindow, TOptionsForm* optionsForm);
     platform::PictureSurface* clientArea() const { return surface; }
+    int zoom() const { return zoomFactor; }
+    // The client area that shows the picture at a zoom, with the controls below it.
+    static QSize clientSizeAt(int zoom);
 
     void FileOpenClick();
     void FileExitClick();
@@ -35,6 +43,8 @@ public:
     void NTSC1Click();
     void PAL1Click();
     void LimitSpeed1Click();
+    void ZoomClick(int zoom);
+    void FullScreen1Click();
     void Options1Click();
     void TakeScreenshot1Click();
     void UpdateVideoMode1Click();
@@ -62,9 +72,14 @@ private:
     QAction* addCommand(QMenu* menu, const char* name, const char* caption, uint32_t shortcutCode, Handler handler);
     void addSeparator(QMenu* menu, const char* name);
     void buildMenu();
+    void buildViewMenu();
     void buildClientArea();
+    void placeControls();
     void centreOnScreen();
-    bool routeKey(QObject* watched, QEvent* event);
+    void fitWindowToZoom();
+    void showFullScreenLayout(bool fullScreen);
+    void showStoppedTitle();
+    bool routeKey(QObject* watched, QKeyEvent* event);
     bool routeMouse(QEvent* event);
 
     platform::QtHost& host;
@@ -76,6 +91,14 @@ private:
     QLineEdit* controlBox = nullptr;
     QAction* ntscItem = nullptr;
     QAction* limitSpeedItem = nullptr;
+    QAction* runAfterOpenItem = nullptr;
+    std::array<QAction*, MaxZoom> zoomItems{};
+    QAction* fullScreenItem = nullptr;
+    int zoomFactor = 1;
+    bool maximisedBeforeFullScreen = false;
+    QByteArray geometryBeforeFullScreen;
+    bool cartridgeLoaded = false;
+    QSet<uint32_t> routedKeys;  // down at the keyboard map, waiting for their key-up
     bool startUpQueued = false;
     bool startedUp = false;
     bool quitPosted = false;

@@ -35,6 +35,10 @@ struct InputState {
     int16_t mouseX = 0;
     int16_t mouseY = 0;
     uint8_t coinInserted = 0;
+    // Per port, the joypad buttons held on the keyboard and on a gamepad (bit
+    // 0 A ... bit 7 Right); a latch is set while either holds its button.
+    uint8_t keyboardButtons[2] = {};
+    uint8_t gamepadButtons[2] = {};
 };
 
 // One decoded Game Genie code; `compare` is used by 8-letter codes only.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/input/joypad_buttons.h"
 #include "core/machine/machine_state.h"
 
 namespace varkel {
@@ -16,10 +17,10 @@ bool boundTo(int entry, uint32_t keyCode) { return machine.settings.KeyBindings[
 
 // Only the first button bound to the key changes: two buttons sharing a key
 // press the one with the lower entry.
-void setFirstButtonBoundTo(uint32_t keyCode, ControllerPort& port, int firstEntry, uint8_t held) {
+void setFirstButtonBoundTo(uint32_t keyCode, int port, int firstEntry, uint8_t held) {
     for (int button = 0; button < JoypadButtons; ++button) {
         if (boundTo(firstEntry + button, keyCode)) {
-            port.latches[button] = held;
+            holdJoypadButton(port, button, ButtonSource::Keyboard, held != 0);
             return;
         }
     }
@@ -42,10 +43,10 @@ void paddleKeyDown(uint32_t keyCode) {
 void keyChanged(uint32_t keyCode, uint8_t held) {
     InputState& input = machine.input;
     if (boundTo(BindCoin, keyCode)) input.coinInserted = held;
-    if (input.ports[0].deviceType == DeviceJoypad) setFirstButtonBoundTo(keyCode, input.ports[0], BindPort1A, held);
+    if (input.ports[0].deviceType == DeviceJoypad) setFirstButtonBoundTo(keyCode, 0, BindPort1A, held);
     switch (input.ports[1].deviceType) {
         case DeviceJoypad:
-            setFirstButtonBoundTo(keyCode, input.ports[1], BindPort2A, held);
+            setFirstButtonBoundTo(keyCode, 1, BindPort2A, held);
             break;
         case DevicePaddle:
             if (held) {

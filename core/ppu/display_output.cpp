@@ -23,13 +23,8 @@ void takeDisplayFormat() {
 
 }  // namespace
 
-void videoStartup() {
-    takeDisplayFormat();
-    if (machine.frameBuffer.bytesPerPixel != 1) {
-        platform::host().messageBox("You are not in 8-bit color.  Emulation will be much slower than in 8-bit color.",
-                                    "Warning: Color Depth");
-    }
-}
+// Every depth draws at about the same speed, so none is worth a warning.
+void videoStartup() { takeDisplayFormat(); }
 
 void videoUpdate() {
     platform::host().releaseDisplay();

@@ -2,9 +2,9 @@
 
 namespace varkel {
 
-// First set-up of the display; warns when it is not 8-bit.
+// First set-up of the display.
 void videoStartup();
-// Builds the display set-up again (the depth may have changed); no warning.
+// Builds the display set-up again (the depth may have changed).
 void videoUpdate();
 void videoRelease();
 // Shows the finished frame at the VBlank line (drawn frames only).

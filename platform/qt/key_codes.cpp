@@ -1,5 +1,6 @@
 #include "platform/qt/key_codes.h"
 
+#include <QKeySequence>
 #include <array>
 
 namespace varkel::platform {
@@ -72,6 +73,15 @@ int qtKeyOf(uint32_t virtualKey) {
     return Qt::Key_unknown;
 }
 
+// The number pad's keys by code: digits, then the operators.
+QKeyCombination keypadKeyOf(uint32_t virtualKey) {
+    if (virtualKey >= 0x60 && virtualKey <= 0x69) return Qt::KeypadModifier | Qt::Key(Qt::Key_0 + (virtualKey - 0x60));
+    for (const KeyPair& pair : KeypadKeys) {
+        if (pair.virtualKey == virtualKey) return Qt::KeypadModifier | Qt::Key(pair.qtKey);
+    }
+    return QKeyCombination(Qt::Key_unknown);
+}
+
 }  // namespace
 
 std::optional<uint32_t> virtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers) {
@@ -91,6 +101,14 @@ QKeyCombination shortcutFromKeyCode(uint32_t shortcutCode) {
     if (shortcutCode & ShortcutShift) modifiers |= Qt::ShiftModifier;
     if (shortcutCode & ShortcutCtrl) modifiers |= Qt::ControlModifier;
     return QKeyCombination(modifiers, static_cast<Qt::Key>(qtKeyOf(shortcutCode & 0xFF)));
+}
+
+QString keyName(uint32_t keyCode) {
+    QKeyCombination key = keypadKeyOf(keyCode);
+    if (key.key() == Qt::Key_unknown && keyCode <= 0xFF) key = QKeyCombination(Qt::Key(qtKeyOf(keyCode)));
+    const QString code = QString::number(keyCode);
+    if (key.key() == Qt::Key_unknown) return code;
+    return QStringLiteral("%1 (%2)").arg(QKeySequence(key).toString(QKeySequence::NativeText), code);
 }
 
 }  // namespace varkel::platform

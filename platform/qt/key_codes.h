@@ -1,6 +1,7 @@
 #pragma once
 #include <QKeyCombination>
 #include <QKeyEvent>
+#include <QString>
 #include <cstdint>
 #include <optional>
 
@@ -14,5 +15,9 @@ std::optional<uint32_t> virtualKeyCode(int qtKey, Qt::KeyboardModifiers modifier
 // A menu shortcut written as a virtual-key code plus $2000 for Shift and
 // $4000 for Ctrl (F9 is 120, Ctrl+F9 16504) as a Qt key combination.
 QKeyCombination shortcutFromKeyCode(uint32_t shortcutCode);
+
+// A binding as the Options form shows it: Qt's name of the key that gives
+// the code, then the code, "Z (90)" or "Up (38)"; a code no key gives shows alone.
+QString keyName(uint32_t keyCode);
 
 }  // namespace varkel::platform

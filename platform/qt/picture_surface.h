@@ -5,10 +5,17 @@
 namespace varkel::platform {
 
 // The main window's client area: it keeps the last picture the emulator
-// showed and draws it 1:1 at its row, so a repaint never loses it.
+// showed and draws it at its row, so a repaint never loses it. The picture is
+// scaled by whole numbers with square pixels: in a window, the 1:1 window
+// rows (a box of 256 x 240) grow by the largest whole number that fits the
+// area left of and above the reserved strips, centred on black; in full
+// screen, the shown rows alone grow as far as the surface allows, centred on black.
 class PictureSurface : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int PictureWidth = 256;
+    static constexpr int WindowRows = 240;
+
     explicit PictureSurface(QWidget* parent = nullptr);
 
     // Copies `rows` rows of 256 pixels in `format` (with `colourTable` for an
@@ -18,12 +25,32 @@ public:
     const QImage& picture() const { return shown; }
     int pictureY() const { return shownY; }
 
+    // The strips at the right and the bottom that hold no picture (the
+    // window's controls sit there); ignored in full screen.
+    void setReservedStrips(int right, int bottom);
+    void setFullScreen(bool fullScreen);
+    int scale() const;
+    // Where the shown rows land on the surface.
+    QRect pictureRect() const;
+    // A point of the surface in the coordinates of the 1:1 window.
+    QPoint windowPoint(QPoint surfacePoint) const;
+
+    // The largest whole-number scale (at least 1) at which `picture` fits `area`.
+    static int largestScale(QSize area, QSize picture);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QRect pictureArea() const;
+    QRect windowBox() const;
+    int shownRows() const;
+
     QImage shown;
     int shownY = 0;
+    int reservedRight = 0;
+    int reservedBottom = 0;
+    bool fullScreen = false;
 };
 
 }  // namespace varkel::platform

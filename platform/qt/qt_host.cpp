@@ -53,7 +53,12 @@ void QtHost::setSpeedLimited(bool newLimited) {
     pacer.restart();
 }
 
-void QtHost::pumpMessages() { QCoreApplication::processEvents(); }
+void QtHost::setPumpHook(std::function<void()> hook) { pumpHook = std::move(hook); }
+
+void QtHost::pumpMessages() {
+    QCoreApplication::processEvents();
+    if (pumpHook) pumpHook();
+}
 
 uint64_t QtHost::counterNow() { return static_cast<uint64_t>(clock.nsecsElapsed() / NanosecondsPerCount); }
 

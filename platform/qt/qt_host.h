@@ -24,6 +24,9 @@ public:
     // While limited, every frame waits for its share of real time.
     void setSpeedLimited(bool limited);
     bool speedLimited() const { return limited; }
+    // Called at the end of every message pump, on the emulation's thread:
+    // inputs that come without Qt events (gamepads) are read there.
+    void setPumpHook(std::function<void()> hook);
 
     void pumpMessages() override;
     // 10 MHz: the frame-rate arithmetic in 32-bit integers stays exact with it.
@@ -55,6 +58,7 @@ private:
     QPointer<QWidget> window;
     QPointer<PictureSurface> surface;
     std::function<void(int)> moveFrameSkipControl;
+    std::function<void()> pumpHook;
     QElapsedTimer clock;
     FramePacer pacer;
     bool limited = false;

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
@@ -27,10 +28,15 @@ private slots:
     void openRunStopResetAndPoweroffWhileRunning();
     void ntscAndPalAreOneRadioPair();
     void keysReachTheJoypadLatchesFromTheFocusedControls();
+    void keysReachTheJoypadAfterTheMenuBarTookTheFocus();
     void mouseOverTheClientAreaWorksTheZapper();
-    void captionAndFrameSkipControlFollowTheMeasurements();
+    void zoomSizesTheWindowAndScalesThePicture();
+    void fullScreenShowsTheLargestWholeScaleOnBlack();
+    void maximisedWindowFitsTheLargestWholeScale();
+    void captionFollowsTheMeasurementsAndSaysStoppedWhileStopped();
+    void runAfterOpenStartsTheLoadedCartridge();
     void screenshotAtDepth24WritesSnapshotBmp();
-    void depthDecidesThePictureFormatAndTheStartUpWarning();
+    void depthDecidesThePictureFormatWithoutAWarning();
     void closingWhileRunningWritesTheSaveOnce();
     void limitSpeedPacesFramesToTheModesRate();
 };
@@ -54,8 +60,15 @@ constexpr MenuEntry MenuEntries[] = {
     {"EmulationMenu", "N5", "-", ""},
     {"EmulationMenu", "CPUMode1", "&CPU Mode", ""},
     {"EmulationMenu", "LimitSpeed1", "&Limit Speed", ""},
+    {"EmulationMenu", "RunAfterOpen1", "Run After Open", ""},
     {"CPUMode1", "NTSC1", "&NTSC", ""},
     {"CPUMode1", "PAL1", "&PAL", ""},
+    {"ViewMenu", "Zoom1x", "1x", "Ctrl+1"},
+    {"ViewMenu", "Zoom2x", "2x", "Ctrl+2"},
+    {"ViewMenu", "Zoom3x", "3x", "Ctrl+3"},
+    {"ViewMenu", "Zoom4x", "4x", "Ctrl+4"},
+    {"ViewMenu", "N9", "-", ""},
+    {"ViewMenu", "FullScreen1", "Full Screen", "F11"},
     {"Options2", "Options1", "&Options", ""},
     {"Options2", "N3", "-", ""},
     {"Options2", "TakeScreenshot1", "Take Screenshot", "Ctrl+F4"},
@@ -66,13 +79,33 @@ constexpr MenuEntry MenuEntries[] = {
 
 QString itemName(const QAction* item) { return item->menu() ? item->menu()->objectName() : item->objectName(); }
 
+// A frame whose picture row 7 has one orange pixel at column 10, in 32 bits.
+std::vector<uint8_t> frameWithOnePixel() {
+    std::vector<uint8_t> frame(size_t{256} * 240 * 4, 0);
+    const uint8_t orange[4] = {0x00, 0x38, 0xF8, 0x00};
+    std::copy(std::begin(orange), std::end(orange), frame.begin() + (7 * 256 + 10) * 4);
+    return frame;
+}
+constexpr QRgb Orange = qRgb(0xF8, 0x38, 0x00);
+
+// Sends a key as the window system does: to the window, which hands it to
+// the focused widget, after the shortcuts and the menu bar had their look.
+void typeKey(QWidget& window, Qt::Key key, bool press, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    if (press) {
+        QTest::keyPress(window.windowHandle(), key, modifiers);
+    } else {
+        QTest::keyRelease(window.windowHandle(), key, modifiers);
+    }
+}
+
 }  // namespace
 
 void MainWindowTest::menuTreeCaptionsAndShortcuts() {
     AppUnderTest app;
     QStringList barMenus;
     for (QAction* item : app.window().menuBar()->actions()) barMenus << itemName(item) + " " + item->text();
-    QCOMPARE(barMenus, QStringList({"FileMenu &File", "EmulationMenu &Emulation", "Options2 &Tools", "Help1 &Help"}));
+    QCOMPARE(barMenus, QStringList({"FileMenu &File", "EmulationMenu &Emulation", "ViewMenu &View", "Options2 &Tools",
+                                    "Help1 &Help"}));
 
     QMap<QString, QStringList> expected, found;
     for (const MenuEntry& entry : MenuEntries) {
@@ -91,12 +124,19 @@ void MainWindowTest::menuTreeCaptionsAndShortcuts() {
     QVERIFY(app.command("NTSC1")->isChecked());
     QVERIFY(!app.command("PAL1")->isChecked());
     QVERIFY(app.command("LimitSpeed1")->isCheckable());
+    QVERIFY(app.command("RunAfterOpen1")->isCheckable());
+    QVERIFY(!app.command("RunAfterOpen1")->isChecked());
+    QVERIFY(app.command("Zoom1x")->isChecked());
+    QVERIFY(!app.command("FullScreen1")->isChecked());
 }
 
 void MainWindowTest::windowLayoutAndFocusAtStartUp() {
     AppUnderTest app;
     QCOMPARE(app.window().windowTitle(), QStringLiteral("Varkel"));
     QCOMPARE(app.window().clientArea()->size(), QSize(260, 266));
+    // Not a fixed size: the window manager offers to maximise it.
+    QVERIFY(app.window().windowFlags() & Qt::WindowMaximizeButtonHint);
+    QVERIFY(app.window().maximumSize().height() > app.window().minimumSize().height());
     auto* info = app.find<QLineEdit>("FrameskipInfo");
     auto* slider = app.find<app::UpDownControl>("FrameskipSlider");
     QVERIFY(info->isReadOnly());
@@ -155,7 +195,7 @@ void MainWindowTest::openRunStopResetAndPoweroffWhileRunning() {
         return false;
     });
     QVERIFY(resetStopped);
-    for (const ModalAnswerer::Box& box : app.answerer.boxes) QCOMPARE(box.caption, QStringLiteral("Warning: Color Depth"));
+    QVERIFY(app.answerer.boxes.empty());
 }
 
 void MainWindowTest::ntscAndPalAreOneRadioPair() {
@@ -193,6 +233,50 @@ void MainWindowTest::keysReachTheJoypadLatchesFromTheFocusedControls() {
     QCOMPARE(std::count(std::begin(machine.input.ports[0].latches), std::end(machine.input.ports[0].latches), 1), 0);
 }
 
+void MainWindowTest::keysReachTheJoypadAfterTheMenuBarTookTheFocus() {
+    AppUnderTest app;
+    QMenuBar* bar = app.window().menuBar();
+    auto zLatch = [] { return machine.input.ports[0].latches[0]; };
+    // Alt+F opens the File menu, whose keys are its own; Escape closes it and
+    // leaves the menu bar with the focus.
+    typeKey(app.window(), Qt::Key_F, true, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Z);
+    QCOMPARE(zLatch(), uint8_t{0});
+    typeKey(app.window(), Qt::Key_F, false, Qt::AltModifier);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    bar->setFocus();  // as the menu bar's keyboard mode holds it
+    struct Step {
+        const char* what;
+        std::function<void()> before;
+    };
+    const Step steps[] = {
+        {"after the menus", [] {}},
+        {"after a lone Alt", [&] {
+             typeKey(app.window(), Qt::Key_Alt, true, Qt::AltModifier);
+             typeKey(app.window(), Qt::Key_Alt, false);
+         }},
+        {"with the menu bar focused", [&] { bar->setFocus(); }},
+    };
+    for (const Step& step : steps) {
+        step.before();
+        typeKey(app.window(), Qt::Key_Z, true);
+        QVERIFY2(zLatch() == 1, step.what);
+        typeKey(app.window(), Qt::Key_Z, false);
+        QVERIFY2(zLatch() == 0, step.what);
+        QVERIFY2(app.find<QLineEdit>("ControlBox")->hasFocus(), step.what);
+        QVERIFY2(QApplication::activePopupWidget() == nullptr, step.what);
+    }
+    // A modal box keeps its keys.
+    QTimer::singleShot(0, [&] {
+        typeKey(*QApplication::activeModalWidget(), Qt::Key_Z, true);
+        QCOMPARE(zLatch(), uint8_t{0});
+    });
+    app.host.messageBox("text", "caption");
+    QCOMPARE(app.answerer.boxes.size(), size_t{1});
+}
+
 void MainWindowTest::mouseOverTheClientAreaWorksTheZapper() {
     AppUnderTest app;
     machine.input.ports[1].deviceType = DeviceZapper;
@@ -206,17 +290,146 @@ void MainWindowTest::mouseOverTheClientAreaWorksTheZapper() {
     QCOMPARE(machine.input.zapperTrigger, uint8_t{0});
 }
 
-void MainWindowTest::captionAndFrameSkipControlFollowTheMeasurements() {
+void MainWindowTest::zoomSizesTheWindowAndScalesThePicture() {
     AppUnderTest app;
+    machine.input.ports[1].deviceType = DeviceZapper;
+    platform::PictureSurface* clientArea = app.window().clientArea();
+    const std::vector<uint8_t> frame = frameWithOnePixel();
+    for (int zoom : {2, 4, 3, 1}) {
+        QTest::keyClick(&app.window(), Qt::Key(Qt::Key_0 + zoom), Qt::ControlModifier);
+        QVERIFY(app.command(qPrintable(QStringLiteral("Zoom%1x").arg(zoom)))->isChecked());
+        QTRY_COMPARE(clientArea->size(), QSize(256 * zoom + 4, 240 * zoom + 26));
+        QCOMPARE(clientArea->scale(), zoom);
+        QCOMPARE(app.find<QLineEdit>("FrameskipInfo")->y(), 240 * zoom + 2);  // the controls stay below the picture
+
+        app.host.showPicture(frame.data(), 4, 224, 8);
+        const QImage shown = clientArea->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint pixel(10 * zoom, (8 + 7) * zoom);  // picture row 7 is window row 15
+        for (QPoint corner : {QPoint(0, 0), QPoint(zoom - 1, zoom - 1)}) QCOMPARE(shown.pixel(pixel + corner), Orange);
+        for (QPoint outside : {QPoint(zoom, 0), QPoint(0, zoom), QPoint(-1, 0)}) QVERIFY(shown.pixel(pixel + outside) != Orange);
+        QCOMPARE(app.window().clientArea()->picture().size(), QSize(256, 224));  // the core's picture stays 1:1
+
+        // The Zapper aims in the picture's own pixels.
+        QTest::mouseMove(clientArea, QPoint(40 * zoom + zoom / 2, 100 * zoom));
+        QCOMPARE(machine.input.mouseX, int16_t{40});
+        QCOMPARE(machine.input.mouseY, int16_t{100});
+    }
+}
+
+void MainWindowTest::fullScreenShowsTheLargestWholeScaleOnBlack() {
+    AppUnderTest app;
+    app.command("Zoom2x")->trigger();
+    platform::PictureSurface* clientArea = app.window().clientArea();
+    const std::vector<uint8_t> frame = frameWithOnePixel();
+    app.host.showPicture(frame.data(), 4, 224, 8);
+    for (auto leave : {std::function<void()>([&] { QTest::keyClick(&app.window(), Qt::Key_F11); }),
+                       std::function<void()>([&] { typeKey(app.window(), Qt::Key_Escape, true); })}) {
+        QTest::keyClick(&app.window(), Qt::Key_F11);
+        QVERIFY(app.window().isFullScreen());
+        QVERIFY(app.command("FullScreen1")->isChecked());
+        QVERIFY(app.window().menuBar()->isHidden());
+        QVERIFY(app.find<QLineEdit>("FrameskipInfo")->isHidden());
+        const QSize screen = app.window().screen()->geometry().size();
+        QTRY_COMPARE(clientArea->size(), screen);
+        const int scale = std::min(screen.width() / 256, screen.height() / 224);
+        QCOMPARE(clientArea->scale(), scale);
+        const QRect picture = clientArea->pictureRect();
+        QCOMPARE(picture.size(), QSize(256 * scale, 224 * scale));
+        QCOMPARE(picture.center(), QRect(QPoint(0, 0), screen).center());
+        const QImage shown = clientArea->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.pixel(picture.topLeft() + QPoint(10 * scale, 7 * scale)), Orange);
+        QCOMPARE(shown.pixel(0, 0), qRgb(0, 0, 0));
+        QCOMPARE(shown.pixel(screen.width() - 1, screen.height() - 1), qRgb(0, 0, 0));
+        // Shortcuts work without the menu bar.
+        QTest::keyClick(&app.window(), Qt::Key_F9, Qt::ShiftModifier);
+
+        leave();
+        QVERIFY(!app.window().isFullScreen());
+        QVERIFY(!app.command("FullScreen1")->isChecked());
+        QVERIFY(!app.window().menuBar()->isHidden());
+        QTRY_COMPARE(clientArea->size(), app::TStartFrm::clientSizeAt(2));
+    }
+}
+
+void MainWindowTest::maximisedWindowFitsTheLargestWholeScale() {
+    AppUnderTest app;
+    platform::PictureSurface* clientArea = app.window().clientArea();
+    app.window().showMaximized();
+    QTRY_VERIFY(clientArea->width() > 260);
+    const QSize area = clientArea->size() - QSize(4, 26);
+    QCOMPARE(clientArea->scale(), std::min(area.width() / 256, area.height() / 240));
+    QCOMPARE(app.find<QLineEdit>("FrameskipInfo")->y(), clientArea->height() - 24);
+    // A zoom brings the window back to its size.
+    app.command("Zoom1x")->trigger();
+    QVERIFY(!app.window().isMaximized());
+    QTRY_COMPARE(clientArea->size(), QSize(260, 266));
+}
+
+void MainWindowTest::captionFollowsTheMeasurementsAndSaysStoppedWhileStopped() {
+    AppUnderTest app;
+    QCOMPARE(app.window().windowTitle(), QStringLiteral("Varkel"));  // no cartridge yet
     TempDir folder;
     app.openLoopCartridge(folder, false);
-    QVERIFY(app.runUntil([](uint64_t frame) { return frame == 61; }));
+    QCOMPARE(app.window().windowTitle(), QStringLiteral("Varkel - Stopped"));
+    QString runningTitle;
+    QVERIFY(app.runUntil([&](uint64_t frame) {
+        runningTitle = app.window().windowTitle();
+        return frame == 61;
+    }));
     const QRegularExpression caption(QStringLiteral("^Varkel - FPS: (-?\\d+), Skip: (\\d+)$"));
-    const QRegularExpressionMatch match = caption.match(app.window().windowTitle());
-    QVERIFY2(match.hasMatch(), qPrintable(app.window().windowTitle()));
+    const QRegularExpressionMatch match = caption.match(runningTitle);
+    QVERIFY2(match.hasMatch(), qPrintable(runningTitle));
     QCOMPARE(match.captured(1).toInt(), machine.frame.measuredRate);
     QCOMPARE(match.captured(2).toInt(), machine.frame.frameSkip);
     QCOMPARE(app.find<QLineEdit>("FrameskipInfo")->text(), QString::number(machine.frame.frameSkip));
+    QCOMPARE(app.window().windowTitle(), QStringLiteral("Varkel - Stopped"));
+    // A reset stops the emulation too.
+    app.runUntil([&](uint64_t frame) {
+        if (frame == 40) QTest::keyClick(&app.window(), Qt::Key_F9, Qt::ShiftModifier);
+        runningTitle = app.window().windowTitle();
+        return false;
+    });
+    QCOMPARE(app.window().windowTitle(), QStringLiteral("Varkel - Stopped"));
+}
+
+void MainWindowTest::runAfterOpenStartsTheLoadedCartridge() {
+    AppUnderTest app;
+    TempDir folder;
+    writeLoopCartridge(folder.path("loop.nes"), false);
+    app.command("RunAfterOpen1")->trigger();
+    QVERIFY(app.command("RunAfterOpen1")->isChecked());
+    // Stops the run once it has gone a few frames.
+    uint64_t framesRun = 0;
+    QTimer stopper;
+    uint64_t start = 0;
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
+        if (!machine.run.running || machine.frame.framesCompleted < start + 5) return;
+        framesRun = machine.frame.framesCompleted - start;
+        app.command("EmulationStart")->trigger();
+    });
+    stopper.start(0);
+    start = machine.frame.framesCompleted;
+    app.open(folder.path("loop.nes"));
+    QVERIFY(framesRun >= 5);
+    QCOMPARE(machine.run.running, uint8_t{0});
+    QCOMPARE(app.window().windowTitle(), QStringLiteral("Varkel - Stopped"));
+    stopper.stop();
+    // Opened while running, the cartridge goes on in the same run.
+    bool runningAfterOpen = false;
+    QVERIFY(app.runUntil([&](uint64_t frame) {
+        if (frame == 3) {
+            app.open(folder.path("loop.nes"));
+            runningAfterOpen = machine.run.running && machine.cpu.PC >= 0x8000 && machine.cpu.PC < 0x8008;
+        }
+        return frame == 8;
+    }));
+    QVERIFY(runningAfterOpen);
+    QCOMPARE(app.window().windowTitle(), QStringLiteral("Varkel - Stopped"));
+    // Unticked, the cartridge is loaded and left stopped.
+    app.command("RunAfterOpen1")->trigger();
+    start = machine.frame.framesCompleted;
+    app.open(folder.path("loop.nes"));
+    QCOMPARE(machine.frame.framesCompleted, start);
 }
 
 void MainWindowTest::screenshotAtDepth24WritesSnapshotBmp() {
@@ -226,8 +439,7 @@ void MainWindowTest::screenshotAtDepth24WritesSnapshotBmp() {
     {
         AppUnderTest app(24);
         QCOMPARE(machine.frameBuffer.bytesPerPixel, uint8_t{3});
-        QCOMPARE(app.answerer.boxes.size(), size_t{1});
-        QCOMPARE(app.answerer.boxes[0].caption, QStringLiteral("Warning: Color Depth"));
+        QVERIFY(app.answerer.boxes.empty());  // every depth starts without a warning
         app.openLoopCartridge(folder, false);
         QTest::keyClick(&app.window(), Qt::Key_F4, Qt::ControlModifier);
         QCOMPARE(machine.display.screenshotRequested, uint8_t{1});
@@ -239,9 +451,9 @@ void MainWindowTest::screenshotAtDepth24WritesSnapshotBmp() {
     QCOMPARE(std::filesystem::file_size(folder.path("snapshot.bmp")), uintmax_t{172086});
 }
 
-void MainWindowTest::depthDecidesThePictureFormatAndTheStartUpWarning() {
+void MainWindowTest::depthDecidesThePictureFormatWithoutAWarning() {
     AppUnderTest app(8);
-    QVERIFY(app.answerer.boxes.empty());  // no warning on an 8-bit display
+    QVERIFY(app.answerer.boxes.empty());
     QCOMPARE(machine.frameBuffer.bytesPerPixel, uint8_t{1});
     for (int i = 0; i < 68; ++i) QCOMPARE(machine.display.IndexTranslation[i], uint8_t(i));
     TempDir folder;

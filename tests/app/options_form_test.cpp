@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "app/about_window.h"
+#include "app/form_style.h"
 #include "app/options_form.h"
 #include "app/up_down_control.h"
 #include "core/machine/machine_state.h"
@@ -23,7 +24,8 @@ class OptionsFormTest : public QObject {
 
 private slots:
     void pagesInOrderWithTheSoundPageActive();
-    void aKeyPressedInAnEditBindsItAndTheEditShowsItsCode();
+    void aKeyPressedInAnEditBindsItAndTheEditShowsItsNameAndCode();
+    void eachCaptionSitsOverOrBesideItsOwnEditAtAnyFont();
     void deviceTypesAreTakenWhenTheFormIsHidden();
     void port2PageShowsTheControlsOfTheChosenDevice();
     void frameSkipSettingsAreTakenWhenTheFormIsHidden();
@@ -70,24 +72,62 @@ void OptionsFormTest::pagesInOrderWithTheSoundPageActive() {
     QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabSheet7"));
 }
 
-void OptionsFormTest::aKeyPressedInAnEditBindsItAndTheEditShowsItsCode() {
+void OptionsFormTest::aKeyPressedInAnEditBindsItAndTheEditShowsItsNameAndCode() {
     OptionsUnderTest options;
     auto* p1a = child<QLineEdit>(options.form, "P1A");
-    QCOMPARE(p1a->text(), QStringLiteral("90"));  // Z
-    QCOMPARE(child<QLineEdit>(options.form, "CoinInsertBut")->text(), QStringLiteral("112"));  // F1
-    QCOMPARE(child<QLineEdit>(options.form, "P2Right")->text(), QStringLiteral("75"));  // K
+    QCOMPARE(p1a->text(), QStringLiteral("Z (90)"));
+    QCOMPARE(child<QLineEdit>(options.form, "CoinInsertBut")->text(), QStringLiteral("F1 (112)"));
+    QCOMPARE(child<QLineEdit>(options.form, "P1Up")->text(), QStringLiteral("Up (38)"));
+    QCOMPARE(child<QLineEdit>(options.form, "P2Right")->text(), QStringLiteral("K (75)"));
 
     QTest::keyClick(p1a, Qt::Key_Q, Qt::NoModifier);
     QCOMPARE(machine.settings.KeyBindings[0], uint32_t{81});
-    QTRY_COMPARE_WITH_TIMEOUT(p1a->text(), QStringLiteral("81"), 150);
+    QTRY_COMPARE_WITH_TIMEOUT(p1a->text(), QStringLiteral("Q (81)"), 150);
 
     // The key works on the joypad at once, and the binding survives a new visit.
     QTest::keyClick(child<QLineEdit>(options.form, "P2Up"), Qt::Key_Down);
     QCOMPARE(machine.settings.KeyBindings[13], uint32_t{0x28});
     options.ok();
     options.app.command("Options1")->trigger();
-    QCOMPARE(p1a->text(), QStringLiteral("81"));
-    QCOMPARE(child<QLineEdit>(options.form, "P2Up")->text(), QStringLiteral("40"));
+    QCOMPARE(p1a->text(), QStringLiteral("Q (81)"));
+    QCOMPARE(child<QLineEdit>(options.form, "P2Up")->text(), QStringLiteral("Down (40)"));
+}
+
+void OptionsFormTest::eachCaptionSitsOverOrBesideItsOwnEditAtAnyFont() {
+    OptionsUnderTest options;
+    auto* pages = child<QTabWidget>(options.form, "PageControl1");
+    for (int pixels : {11, 15, 24}) {
+        options.form.setFont(app::formFont(pixels));
+        for (int port : {1, 2}) {
+            pages->setCurrentIndex(port - 1);
+            QCoreApplication::processEvents();  // the layouts follow the font
+            auto widget = [&](const QString& suffix) {
+                return child<QWidget>(options.form, qPrintable(QStringLiteral("P%1%2").arg(port).arg(suffix)));
+            };
+            auto place = [&](QWidget* w) { return QRect(w->mapTo(&options.form, QPoint(0, 0)), w->size()); };
+            const QString context = QStringLiteral("port %1 at %2 pixels").arg(port).arg(pixels);
+            QList<QRect> taken;
+            for (const char* name : {"A", "B", "Select", "Start", "Up", "Down", "Left", "Right"}) {
+                auto* caption = static_cast<QLabel*>(widget(QStringLiteral("%1Text").arg(name)));
+                QWidget* edit = widget(QString::fromLatin1(name));
+                const QString what = context + " " + name;
+                QVERIFY2(caption->width() >= caption->fontMetrics().horizontalAdvance(caption->text()), qPrintable(what));
+                QVERIFY2(edit->width() >= edit->fontMetrics().horizontalAdvance(QStringLiteral("Right (39)")), qPrintable(what));
+                taken << place(caption) << place(edit);
+                if (QStringList({"A", "B", "Select", "Start"}).contains(QString::fromLatin1(name))) {
+                    // Over its own edit: above it, centred on it.
+                    QVERIFY2(place(caption).bottom() < place(edit).top(), qPrintable(what));
+                    QVERIFY2(std::abs(place(caption).center().x() - place(edit).center().x()) <= 1, qPrintable(what));
+                }
+            }
+            for (qsizetype i = 0; i < taken.size(); ++i) {
+                for (qsizetype j = i + 1; j < taken.size(); ++j) QVERIFY2(!taken[i].intersects(taken[j]), qPrintable(context));
+            }
+            QVERIFY2(pages->currentWidget()->rect().contains(widget("B")->geometry().translated(
+                         widget("B")->parentWidget()->mapTo(pages->currentWidget(), QPoint(0, 0)))),
+                     qPrintable(context + " B inside the page"));
+        }
+    }
 }
 
 void OptionsFormTest::deviceTypesAreTakenWhenTheFormIsHidden() {
@@ -117,17 +157,18 @@ void OptionsFormTest::deviceTypesAreTakenWhenTheFormIsHidden() {
 void OptionsFormTest::port2PageShowsTheControlsOfTheChosenDevice() {
     OptionsUnderTest options;
     const char* const edits[] = {"P2A", "P2B", "P2Select", "P2Start", "P2Up", "P2Down", "P2Left", "P2Right",
+                                 "P2AText", "P2BText", "P2SelectText", "P2StartText",
                                  "P2UpText", "P2DownText", "P2LeftText", "P2RightText"};
     struct Case {
         const char* radio;
         const char* shown;  // the named widgets that stay visible
-        QString descrip;
+        QString aCaption;
     };
     const Case cases[] = {
-        {"P2TpZapper", "", QString()},
-        {"P2TpPaddle", "P2A P2Left P2Right P2LeftText P2RightText", QString(36, u' ') + "Button"},
-        {"P2TpJoy", "P2A P2B P2Select P2Start P2Up P2Down P2Left P2Right P2UpText P2DownText P2LeftText P2RightText",
-         QStringLiteral("Select   Start                    A           B")},
+        {"P2TpZapper", "", "A"},
+        {"P2TpPaddle", "P2A P2Left P2Right P2AText P2LeftText P2RightText", "Button"},
+        {"P2TpJoy", "P2A P2B P2Select P2Start P2Up P2Down P2Left P2Right P2AText P2BText P2SelectText P2StartText "
+         "P2UpText P2DownText P2LeftText P2RightText", "A"},
     };
     child<QTabWidget>(options.form, "PageControl1")->setCurrentIndex(1);
     for (const Case& c : cases) {
@@ -136,7 +177,7 @@ void OptionsFormTest::port2PageShowsTheControlsOfTheChosenDevice() {
         for (const char* name : edits) {
             QCOMPARE(child<QWidget>(options.form, name)->isVisible(), shown.contains(QString::fromLatin1(name)));
         }
-        QCOMPARE(child<QLabel>(options.form, "P2Descrip")->text(), c.descrip);
+        QCOMPARE(child<QLabel>(options.form, "P2AText")->text(), c.aCaption);
     }
 }
 

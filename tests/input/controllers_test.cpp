@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "core/cpu/cpu_bus.h"
+#include "core/input/joypad_buttons.h"
 #include "core/input/keyboard_mouse.h"
 #include "tests/support/machine_fixture.h"
 
@@ -97,6 +100,41 @@ TEST_F(ControllerTest, AKeyBoundTwicePressesOnlyTheLowerEntryOfEachPort) {
     EXPECT_EQ(port1[0], 0);
     EXPECT_EQ(port2[7], 0);
     EXPECT_EQ(port1[7], 1);
+}
+
+// A button is down while its key or its gamepad button holds it; each source
+// lets go only of its own hold, and a pad acts only when its buttons change.
+TEST_F(ControllerTest, KeysAndGamepadButtonsAddUpOnTheLatches) {
+    enum Kind { KeyDown, KeyUp, Pad };
+    struct Step {
+        Kind kind;
+        int port;
+        uint32_t value;  // a key code, or the pad's buttons (bit 0 A ... bit 7 Right)
+        uint8_t port1A, port2Start, port2Right;
+    };
+    const Step steps[] = {
+        {KeyDown, 0, KeyZ, 1, 0, 0}, {Pad, 0, 0x01, 1, 0, 0},     {KeyUp, 0, KeyZ, 1, 0, 0},
+        {Pad, 0, 0x00, 0, 0, 0},     {Pad, 1, 0x88, 0, 1, 1},     {KeyDown, 1, KeyK, 0, 1, 1},
+        {Pad, 1, 0x08, 0, 1, 1},     {KeyUp, 1, KeyK, 0, 1, 0},   {Pad, 1, 0x00, 0, 0, 0},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const Step& s = steps[i];
+        if (s.kind == KeyDown) handleKeyDown(s.value);
+        if (s.kind == KeyUp) handleKeyUp(s.value);
+        if (s.kind == Pad) setGamepadButtons(s.port, static_cast<uint8_t>(s.value));
+        EXPECT_EQ(machine.input.ports[0].latches[0], s.port1A) << "step " << i;
+        EXPECT_EQ(machine.input.ports[1].latches[3], s.port2Start) << "step " << i;
+        EXPECT_EQ(machine.input.ports[1].latches[7], s.port2Right) << "step " << i;
+    }
+    // A held pad button after a power-on counts again only when it is pressed anew.
+    setGamepadButtons(0, 0x01);
+    machine.input.ports[0].latches[0] = 0;
+    setGamepadButtons(0, 0x01);
+    EXPECT_EQ(machine.input.ports[0].latches[0], 0);
+    // Port 2 holding a paddle takes nothing from a pad.
+    machine.input.ports[1].deviceType = DevicePaddle;
+    setGamepadButtons(1, 0xFF);
+    EXPECT_EQ(std::count(machine.input.ports[1].latches, machine.input.ports[1].latches + 8, 1), 0);
 }
 
 TEST_F(ControllerTest, OneReadOfJoypad1TakesTheCoinAndEachKeyDownInsertsAnother) {

@@ -15,8 +15,6 @@
 namespace varkel::test {
 namespace {
 
-const char DepthWarning[] = "You are not in 8-bit color.  Emulation will be much slower than in 8-bit color.";
-
 // Runs the test inside a folder of its own, as the screenshot goes to the working directory.
 class DisplayTest : public MachineTest {
 protected:
@@ -61,20 +59,15 @@ protected:
     std::filesystem::path previous;
 };
 
-TEST_F(DisplayTest, WarnsAboutTheDepthAtStartUpOnly) {
-    struct { int depth; bool warned; } const cases[] = {{8, false}, {16, true}, {24, true}, {32, true}, {4, true}};
-    for (const auto& c : cases) {
+TEST_F(DisplayTest, EveryDepthTakesItsPixelFormatWithoutAMessage) {
+    for (int depth : {8, 16, 24, 32, 4}) {
         host.messages.clear();
-        host.depth = c.depth;
+        host.depth = depth;
         videoStartup();
-        EXPECT_EQ(machine.frameBuffer.bytesPerPixel, c.depth / 8);
-        ASSERT_EQ(host.messages.size(), c.warned ? 1u : 0u) << "depth " << c.depth;
-        if (c.warned) {
-            EXPECT_EQ(host.messages[0].text, DepthWarning);
-            EXPECT_EQ(host.messages[0].caption, "Warning: Color Depth");
-        }
+        EXPECT_EQ(machine.frameBuffer.bytesPerPixel, depth / 8);
         videoUpdate();
-        EXPECT_EQ(host.messages.size(), c.warned ? 1u : 0u) << "no warning on an update";
+        EXPECT_EQ(machine.frameBuffer.bytesPerPixel, depth / 8);
+        EXPECT_TRUE(host.messages.empty()) << "depth " << depth;
     }
 }
 

@@ -15,7 +15,6 @@ void MachineTest::SetUp() {
     restoreProgramStartState();
     initEmulator();
     setTimingMode(TimingNtsc);
-    host.messages.clear();  // the start-up colour-depth warning is not what tests look for
 }
 
 void MachineTest::TearDown() { restoreProgramStartState(); }
