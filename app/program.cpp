@@ -23,6 +23,10 @@ Program::Program(platform::QtHost& qtHost) : host(qtHost) {
         gamepads.poll();  // a pad plugged in while the emulation stands still shows too
         return std::array<QString, 2>{QString::fromStdString(gamepads.name(0)), QString::fromStdString(gamepads.name(1))};
     });
+    // No device (no sound server, a plain X server) leaves the program silent;
+    // the Sound page says why.
+    host.audioOutput().open(machine.settings.playbackRate);
+    options->setAudioOutput(&host.audioOutput());
     watchExitSignals();
 }
 

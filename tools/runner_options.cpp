@@ -10,7 +10,7 @@ namespace varkel::runner {
 
 const char Usage[] =
     "usage: varkel-headless CARTRIDGE [--frames N] [--pal] [--skip K] [--depth D] [--screenshot FILE]\n"
-    "                       [--text] [--nestest LOG] [--bench]\n"
+    "                       [--text] [--nestest LOG] [--bench] [--wav FILE [--wav-rate HZ]]\n"
     "                       [--press FRAME:BUTTONS[:COUNT]]... [--genie CODE]... [--port2 DEVICE]\n"
     "  --frames N         run N frames (default 60)\n"
     "  --pal              PAL timing instead of NTSC\n"
@@ -20,6 +20,8 @@ const char Usage[] =
     "  --text             print the four name-table pages as text\n"
     "  --nestest LOG      run cpu/nestest.nes in automation mode and compare with LOG\n"
     "  --bench            print emulated frames and instructions per second\n"
+    "  --wav FILE         write the run's sound as a 16-bit mono WAV, timed on the console clock\n"
+    "  --wav-rate HZ      its rate: 5512, 11025, 22050 (default) or 44100\n"
     "  --press FRAME:BUTTONS[:COUNT]\n"
     "                     hold port 1 buttons (a, b, select, start, up, down, left, right,\n"
     "                     joined by +) from frame FRAME for COUNT frames (default 1);\n"
@@ -130,6 +132,21 @@ const OptionRule Options[] = {
          o.nestestLog = std::string(v);
          return true;
      }},
+    {"--wav", true, [](RunnerOptions& o, std::string_view v) {
+         o.wav = std::string(v);
+         return !v.empty();
+     }},
+    {"--wav-rate", true, [](RunnerOptions& o, std::string_view v) {
+         long rate = 0;
+         if (!parseCount(v, rate)) return false;
+         for (long allowed : {5512L, 11025L, 22050L, 44100L}) {
+             if (rate == allowed) {
+                 o.wavRate = static_cast<int>(rate);
+                 return true;
+             }
+         }
+         return false;
+     }},
     {"--press", true, addPress},
     {"--genie", true, [](RunnerOptions& o, std::string_view v) {
          o.genieCodes.emplace_back(v);
@@ -196,6 +213,10 @@ std::optional<RunnerOptions> parseArguments(int argc, const char* const* argv, s
         return std::nullopt;
     }
     if (!pressesFitTheRun(options, error)) return std::nullopt;
+    if (options.wavRate != 22050 && !options.wav) {
+        error = "--wav-rate needs --wav";
+        return std::nullopt;
+    }
     return options;
 }
 

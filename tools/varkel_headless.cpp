@@ -17,6 +17,7 @@
 #include "tools/press_schedule.h"
 #include "tools/run_frames.h"
 #include "tools/runner_options.h"
+#include "tools/wav_writer.h"
 
 namespace {
 
@@ -70,8 +71,9 @@ bool saveScreenshot(const std::string& path) {
 
 void printBench(long frames, double seconds) {
     const double instructions = static_cast<double>(machine.run.instructionsExecuted);
-    std::printf("bench: %.1f frames/s, %.1f million instructions/s (%ld frames in %.3f s)\n", frames / seconds,
-                instructions / seconds / 1e6, frames, seconds);
+    std::printf("bench: %.1f frames/s, %.1f million instructions/s (%ld frames in %.3f s), %.1f CPU cycles a frame\n",
+                frames / seconds, instructions / seconds / 1e6, frames, seconds,
+                static_cast<double>(machine.run.cyclesExecuted) / static_cast<double>(frames));
 }
 
 // A signal ends the run early, as File/Exit would; the shell learns of it
@@ -102,6 +104,17 @@ int main(int argc, char** argv) {
     machine.settings.automaticFrameSkip = 0;
     machine.input.ports[1].deviceType = options->port2;
     if (!takeGenieCodes(options->genieCodes)) return ExitUnusable;
+    // Sound is synthesised only for a WAV file, on the console clock.
+    runner::WavWriter wav;
+    if (options->wav) {
+        if (!wav.open(*options->wav, options->wavRate, error)) {
+            std::fprintf(stderr, "varkel-headless: cannot write %s: %s\n", options->wav->c_str(), error.c_str());
+            return ExitUnusable;
+        }
+        machine.settings.soundEnabled = 1;
+        host.soundRate = options->wavRate;
+        host.onSound = [&wav](const int16_t* samples, int count) { wav.append(samples, count); };
+    }
     host.dialogAnswer = options->cartridge;
     LoadOutcome outcome = loadCartridge();
     printMessages(host);
@@ -124,6 +137,10 @@ int main(int argc, char** argv) {
     printSummary(*options, options->frames);
     if (options->bench) printBench(options->frames, seconds);
     if (options->text) runner::printNameTables(stdout);
+    if (options->wav && !wav.finish(error)) {
+        std::fprintf(stderr, "varkel-headless: cannot write %s: %s\n", options->wav->c_str(), error.c_str());
+        return ExitUnusable;
+    }
     if (options->screenshot && !saveScreenshot(*options->screenshot)) return ExitFailure;
     return 0;
 }

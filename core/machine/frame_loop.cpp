@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/apu/apu.h"
+#include "core/apu/sound_unit.h"
 #include "core/cpu/cpu.h"
 #include "core/input/controllers.h"
 #include "core/machine/frame_skip.h"
@@ -39,6 +40,7 @@ void frameWork() {
     platform::host().pumpMessages();  // every user command runs here
     ppu.renderLineFromAddress = 0;
     apuFrameUpdate();
+    soundEndFrame(machine.run.cyclesExecuted);
     measureFrameRate();
     if (machine.input.ports[1].deviceType == DeviceZapper) zapperLightTest();
     presentFrame();

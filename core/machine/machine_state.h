@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "core/apu/apu_state.h"
+#include "core/apu/sound_state.h"
 #include "core/cpu/cpu_state.h"
 #include "core/input/input_state.h"
 #include "core/mappers/board_state.h"
@@ -99,6 +100,7 @@ struct MachineState {
     PpuMemory ppuMemory;
     RendererState renderer;
     ApuState apu;
+    SoundState sound;
     InputState input;
     GenieTable genie;
     BoardState boards;

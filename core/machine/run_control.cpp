@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "core/apu/sound_unit.h"
 #include "core/cpu/cpu.h"
 #include "core/machine/cartridge_loader.h"
 #include "core/machine/frame_loop.h"
@@ -58,7 +59,10 @@ void resetControllerPorts() {
 }
 
 // The sound unit comes up silent with every channel's state cleared.
-void resetApu() { std::construct_at(&machine.apu); }
+void resetApu() {
+    std::construct_at(&machine.apu);
+    soundPowerOn(machine.run.cyclesExecuted);
+}
 
 }  // namespace
 
@@ -108,6 +112,7 @@ void runCpu() {
 
 void silenceAndDrain() {
     for (uint8_t& level : machine.apu.outputLevel) level = 0;
+    soundSilence();
     for (int i = 0; i < DrainPumps; ++i) platform::host().pumpMessages();
 }
 

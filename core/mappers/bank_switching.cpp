@@ -4,6 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "core/apu/sound_unit.h"
 #include "core/cpu/cpu_bus.h"
 #include "core/input/game_genie.h"
 #include "core/machine/machine_state.h"
@@ -131,6 +132,7 @@ bool isMapperSupported(uint8_t mapperNumber) { return supportedMappers[mapperNum
 
 void applyPrgSelects() {
     BankTable& banks = machine.banks;
+    soundCatchUp(soundAccessCycle());  // sample bytes already due come from the old view
     for (int w = 0; w < 4; ++w) {
         if (banks.prgSelects[w] == banks.prgWindows[w]) continue;
         const uint8_t* bank = machine.PrgImage + cartridgeBank(banks.prgSelects[w], machine.cartridge.prgBankCount, PrgImageBanks) * PrgBankSize;
