@@ -18,6 +18,7 @@
 #include "app/up_down_control.h"
 #include "core/input/game_genie.h"
 #include "platform/qt/key_codes.h"
+#include "platform/sdl/audio_output.h"
 
 namespace varkel::app {
 
@@ -263,8 +264,11 @@ QWidget* TOptionsForm::buildSoundPage() {
     playbackRate = placed<QComboBox>(page, "PlaybackRateCombo", {96, 36, 81, 21});
     playbackRate->addItems({QStringLiteral("5512"), QStringLiteral("11025"), QStringLiteral("22050"), QStringLiteral("44100")});
     playbackRate->setCurrentText(QStringLiteral("22050"));
-    playbackRate->setEnabled(false);
     connect(playbackRate, &QComboBox::activated, this, &TOptionsForm::PBRateChange);
+    // Whether sound plays, or why it cannot: there is no box at start-up.
+    soundStatus = placed<QLabel>(page, "SoundStatus", {8, 72, 437, 40});
+    soundStatus->setWordWrap(true);
+    showSoundStatus();
     return page;
 }
 
@@ -337,9 +341,33 @@ void TOptionsForm::showControls(const ControlsGroup& group, const QString& aCapt
     group.captions[0]->setText(aCaption);
 }
 
-void TOptionsForm::SndEnabledChnge() { machine.settings.soundEnabled = soundEnabled->isChecked() ? 1 : 0; }
+// Off takes effect at once: what is still queued is dropped too.
+void TOptionsForm::SndEnabledChnge() {
+    machine.settings.soundEnabled = soundEnabled->isChecked() ? 1 : 0;
+    if (audio && !machine.settings.soundEnabled) audio->clear();
+}
 
-void TOptionsForm::PBRateChange() { machine.settings.playbackRate = playbackRate->currentText().toInt(); }
+// A new rate reopens the device; the sound unit follows it from the next frame.
+void TOptionsForm::PBRateChange() {
+    machine.settings.playbackRate = playbackRate->currentText().toInt();
+    if (audio) audio->open(machine.settings.playbackRate);
+    showSoundStatus();
+}
+
+void TOptionsForm::setAudioOutput(platform::AudioOutput* output) {
+    audio = output;
+    showSoundStatus();
+}
+
+void TOptionsForm::showSoundStatus() {
+    if (!soundStatus) return;
+    if (audio && audio->isOpen()) {
+        soundStatus->setText(QStringLiteral("Sound plays at %1 samples a second.").arg(audio->rate()));
+    } else {
+        const QString why = audio ? QString::fromStdString(audio->problem()) : QStringLiteral("there is no sound output");
+        soundStatus->setText(QStringLiteral("No sound: %1.").arg(why));
+    }
+}
 
 void TOptionsForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

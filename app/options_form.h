@@ -16,6 +16,10 @@ class QPlainTextEdit;
 class QRadioButton;
 class QTabWidget;
 
+namespace varkel::platform {
+class AudioOutput;
+}
+
 namespace varkel::app {
 
 class UpDownControl;
@@ -33,6 +37,8 @@ public:
     bool automaticFrameSkipSelected() const;
     int automaticMaximum() const;
     bool soundEnabledTicked() const;
+    // The sound output the Sound page reopens at a new rate and reports on.
+    void setAudioOutput(platform::AudioOutput* output);
     // Where the Controller pages learn the names of the gamepads driving
     // port 1 and 2 (empty: none); asked at every refresh.
     using GamepadNames = std::function<std::array<QString, 2>()>;
@@ -73,6 +79,7 @@ private:
     void showControls(const ControlsGroup& group, const QString& aCaption, const std::array<bool, 8>& editShown);
     void refreshGamepadNames();
     void takeDeviceTypes();
+    void showSoundStatus();
 
     QTabWidget* pageControl = nullptr;
     ControlsGroup controls[2];
@@ -88,6 +95,8 @@ private:
     UpDownControl* automaticMaximumControl = nullptr;
     QCheckBox* soundEnabled = nullptr;
     QComboBox* playbackRate = nullptr;
+    QLabel* soundStatus = nullptr;
+    platform::AudioOutput* audio = nullptr;
     QTimer refreshTimer;
 };
 

@@ -1,10 +1,13 @@
 #include "app/program.h"
 
+#include <QSocketNotifier>
+
 #include "app/about_window.h"
 #include "app/options_form.h"
 #include "app/start_form.h"
 #include "core/input/joypad_buttons.h"
 #include "core/machine/machine_state.h"
+#include "platform/exit_signals.h"
 
 namespace varkel::app {
 
@@ -19,6 +22,23 @@ Program::Program(platform::QtHost& qtHost) : host(qtHost) {
     options->setGamepadNames([this] {
         gamepads.poll();  // a pad plugged in while the emulation stands still shows too
         return std::array<QString, 2>{QString::fromStdString(gamepads.name(0)), QString::fromStdString(gamepads.name(1))};
+    });
+    // No device (no sound server, a plain X server) leaves the program silent;
+    // the Sound page says why.
+    host.audioOutput().open(machine.settings.playbackRate);
+    options->setAudioOutput(&host.audioOutput());
+    watchExitSignals();
+}
+
+// A logout, Ctrl+C or a closed terminal closes the main window from the
+// event loop (or the frame pump of a running emulation), which runs File/Exit.
+void Program::watchExitSignals() {
+    platform::catchExitSignals();
+    if (platform::exitSignalDescriptor() < 0) return;
+    exitSignals = std::make_unique<QSocketNotifier>(platform::exitSignalDescriptor(), QSocketNotifier::Read);
+    QObject::connect(exitSignals.get(), &QSocketNotifier::activated, mainWindow.get(), [this] {
+        platform::drainExitSignalDescriptor();
+        mainWindow->close();
     });
 }
 

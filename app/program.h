@@ -5,6 +5,8 @@
 #include "platform/qt/qt_host.h"
 #include "platform/sdl/gamepads.h"
 
+class QSocketNotifier;
+
 namespace varkel::app {
 
 class TStartFrm;
@@ -25,6 +27,7 @@ public:
 
 private:
     void readGamepads();
+    void watchExitSignals();
 
     platform::QtHost& host;
     platform::Gamepads gamepads;            // outlives the windows, whose exit path still pumps
@@ -32,6 +35,7 @@ private:
     TAboutWindow* about;
     TOptionsForm* options;
     uint64_t framesAtLastRead = 0;
+    std::unique_ptr<QSocketNotifier> exitSignals;  // closes the main window, as File/Exit
 };
 
 }  // namespace varkel::app

@@ -2,15 +2,82 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace varkel::platform {
 
+namespace {
+
+// Opening a named pipe for reading would wait for a writer, and a folder or a
+// device reads as something other than a file's bytes: only regular files are
+// taken, and O_NONBLOCK keeps the open itself from ever waiting.
+int openRegularFile(const char* path, int flags, std::string& error) {
+    int fd = ::open(path, flags | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return -1;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        error = std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
+    } else {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        return fd;
+    }
+    ::close(fd);
+    return -1;
+}
+
+bool writeAll(int fd, const void* bytes, size_t size) {
+    const auto* next = static_cast<const uint8_t*>(bytes);
+    while (size > 0) {
+        ssize_t written = ::write(fd, next, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            if (written == 0) errno = ENOSPC;
+            return false;
+        }
+        next += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// A new file gets the permissions the user's umask allows; a replacement keeps the old file's.
+mode_t permissionsFor(const char* path) {
+    struct stat info;
+    if (::stat(path, &info) == 0) return info.st_mode & 07777;
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// The rename is only durable once the folder's entry is on disk too; a failure
+// here loses nothing that is not already in the file system's hands.
+void flushFolderOf(const char* path) {
+    std::string folder(path);
+    size_t slash = folder.rfind('/');
+    folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
 bool BinaryFile::open(const char* path, Mode mode, std::string& error) {
     close();
-    file = std::fopen(path, mode == Mode::Read ? "rb" : "r+b");
+    int fd = openRegularFile(path, mode == Mode::Read ? O_RDONLY : O_RDWR, error);
+    if (fd < 0) return false;
+    file = ::fdopen(fd, mode == Mode::Read ? "rb" : "r+b");
     if (file == nullptr) {
         error = std::strerror(errno);
+        ::close(fd);
         return false;
     }
     return true;
@@ -58,15 +125,16 @@ bool BinaryFile::createZeroFilled(const char* path, size_t size, std::string& er
 }
 
 bool BinaryFile::replaceWhole(const char* path, const void* bytes, size_t size, std::string& error) {
-    const std::string partial = std::string(path) + ".partial";
-    std::FILE* created = std::fopen(partial.c_str(), "wb");
-    if (created == nullptr) {
+    std::string partial = std::string(path) + ".XXXXXX";
+    int fd = ::mkstemp(partial.data());
+    if (fd < 0) {
         error = std::strerror(errno);
         return false;
     }
-    bool written = std::fwrite(bytes, 1, size, created) == size;
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    bool written = ::fchmod(fd, permissionsFor(path)) == 0 && writeAll(fd, bytes, size) && ::fsync(fd) == 0;
     if (!written) error = std::strerror(errno);
-    if (std::fclose(created) != 0 && written) {
+    if (::close(fd) != 0 && written) {
         error = std::strerror(errno);
         written = false;
     }
@@ -74,8 +142,12 @@ bool BinaryFile::replaceWhole(const char* path, const void* bytes, size_t size, 
         error = std::strerror(errno);
         written = false;
     }
-    if (!written) std::remove(partial.c_str());
-    return written;
+    if (!written) {
+        ::unlink(partial.c_str());
+        return false;
+    }
+    flushFolderOf(path);
+    return true;
 }
 
 }  // namespace varkel::platform

@@ -16,7 +16,8 @@ public:
     BinaryFile& operator=(const BinaryFile&) = delete;
     ~BinaryFile() { close(); }
 
-    // On failure returns false and leaves the reason in `error`.
+    // Opens a regular file (never a folder, pipe or device); on failure returns
+    // false and leaves the reason in `error`.
     bool open(const char* path, Mode mode, std::string& error);
     bool isOpen() const { return file != nullptr; }
     void close();
@@ -30,8 +31,9 @@ public:
     // Creates `path` holding `size` zero bytes; false with the reason in `error`.
     static bool createZeroFilled(const char* path, size_t size, std::string& error);
     // Replaces `path` with exactly these bytes, or leaves it as it was: the
-    // bytes go to a temporary file beside it, renamed over it once complete.
-    // False with the reason in `error`.
+    // bytes go to a temporary file beside it, flushed to disk, then renamed
+    // over it. On failure the temporary file is removed; false with the
+    // reason in `error`.
     static bool replaceWhole(const char* path, const void* bytes, size_t size, std::string& error);
 
 private:

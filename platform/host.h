@@ -46,6 +46,22 @@ public:
     virtual void showPicture(const uint8_t* pixels, int bytesPerPixel, int rows, int windowY) = 0;
     // Gives up whatever the display held; harmless when repeated.
     virtual void releaseDisplay() = 0;
+
+    // --- Sound ---
+    // Where the sound goes: samples per second (0: nowhere, and the core makes
+    // none); whether each frame yields 1/60 s (PAL 1/50 s) of it, as live play
+    // wants, or time runs on the console's clock, as a recording wants; and how
+    // many samples wait unplayed.
+    struct SoundOutput {
+        int rate = 0;
+        bool followsFrames = false;
+        int queuedSamples = 0;
+    };
+    virtual SoundOutput soundOutput() = 0;
+    // One frame's sound: 16-bit mono samples at the output's rate.
+    virtual void queueSound(const int16_t* samples, int count) = 0;
+    // Drops the samples not yet played.
+    virtual void dropQueuedSound() = 0;
 };
 
 // The host the core talks to. Set once at program start.

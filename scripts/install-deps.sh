@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev cc65
   qt6-base-dev xvfb
   libsdl2-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: a normal Release build, then the core and
 # its tests under AddressSanitizer + UndefinedBehaviorSanitizer, where any
-# report fails the run.
+# report fails the run. Then a clang build fuzzes the cartridge loader and the
+# machine for about 60 seconds (scripts/run-fuzz.sh); a finding fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -15,3 +16,5 @@ cmake --build build-sanitize
 ASAN_OPTIONS=abort_on_error=0:halt_on_error=1:detect_leaks=1 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+bash scripts/run-fuzz.sh 60

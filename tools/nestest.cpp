@@ -6,15 +6,11 @@
 
 #include "core/cpu/cpu.h"
 #include "core/cpu/cpu_bus.h"
-#include "core/cpu/opcode_tables.h"
 #include "core/machine/machine_state.h"
 
 namespace varkel::runner {
 
 namespace {
-
-// Bits 4 and 5 of P: this CPU pushes P as it is, the log's CPU sets them on a push.
-constexpr uint8_t PushedBits = FlagBreak | FlagBit5;
 
 struct CpuSnapshot {
     unsigned pc = 0, a = 0, x = 0, y = 0, p = 0, sp = 0;
@@ -28,8 +24,6 @@ bool parseLogLine(const std::string& line, CpuSnapshot& into) {
                        &into.sp) == 5;
 }
 
-bool isUnofficial(const std::string& line) { return line.size() > 15 && line[15] == '*'; }
-
 CpuSnapshot current() {
     const CpuRegisters& cpu = machine.cpu;
     return {cpu.PC, cpu.A, cpu.X, cpu.Y, cpu.P, cpu.S};
@@ -41,11 +35,9 @@ std::string describe(const CpuSnapshot& s) {
     return text;
 }
 
-bool matches(const CpuSnapshot& expected, const CpuSnapshot& actual, bool aPulledFromPush) {
-    const unsigned aMask = aPulledFromPush ? 0xFF & ~PushedBits : 0xFF;
-    const unsigned pMask = 0xFF & ~PushedBits;
-    return expected.pc == actual.pc && (expected.a & aMask) == (actual.a & aMask) && expected.x == actual.x &&
-           expected.y == actual.y && (expected.p & pMask) == (actual.p & pMask) && expected.sp == actual.sp;
+bool matches(const CpuSnapshot& expected, const CpuSnapshot& actual) {
+    return expected.pc == actual.pc && expected.a == actual.a && expected.x == actual.x && expected.y == actual.y &&
+           expected.p == actual.p && expected.sp == actual.sp;
 }
 
 }  // namespace
@@ -60,22 +52,18 @@ NestestResult compareWithNestestLog(const std::string& logPath) {
     machine.cpu.PC = 0xC000;
     machine.cpu.S = 0xFD;
     machine.cpu.P = 0x24;
-    uint8_t previousOperations[2] = {XXX, XXX};
     std::string line;
-    for (int lineNumber = 1; std::getline(log, line) && !isUnofficial(line); ++lineNumber) {
+    for (int lineNumber = 1; std::getline(log, line); ++lineNumber) {
         CpuSnapshot expected;
         if (!parseLogLine(line, expected)) continue;
         ++result.compared;
         const CpuSnapshot actual = current();
-        const bool aPulledFromPush = previousOperations[0] == PHP && previousOperations[1] == PLA;
-        if (matches(expected, actual, aPulledFromPush)) {
+        if (matches(expected, actual)) {
             ++result.matching;
         } else if (result.firstMismatch.empty()) {
             result.firstMismatch = "line " + std::to_string(lineNumber) + ": expected " + describe(expected) +
                                    ", actual " + describe(actual);
         }
-        previousOperations[0] = previousOperations[1];
-        previousOperations[1] = operationOf[programByte(machine.cpu.PC)];
         stepInstruction();
     }
     return result;

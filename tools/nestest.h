@@ -11,8 +11,8 @@ struct NestestResult {
 };
 
 // Automation mode of nestest: starts at $C000 with S = $FD, P = $24 and checks
-// the CPU state before each instruction against the log's official-opcode
-// lines (those before the first unofficial '*' line).
+// PC, A, X, Y, P (all eight bits) and S before each instruction against every
+// line of the log, the undocumented opcodes' section included.
 NestestResult compareWithNestestLog(const std::string& logPath);
 
 }  // namespace varkel::runner

@@ -23,7 +23,7 @@ void PressSchedule::playUpTo(long frame) {
 // Releases come first, so a press that starts as another ends keeps its buttons held.
 void PressSchedule::playFrame(long frame) const {
     for (const ButtonPress& press : presses) {
-        if (press.frame + press.frames == frame) sendButtonKeys(press.buttons, handleKeyUp);
+        if (frame > press.frame && frame - press.frame == press.frames) sendButtonKeys(press.buttons, handleKeyUp);
     }
     for (const ButtonPress& press : presses) {
         if (press.frame == frame) sendButtonKeys(press.buttons, handleKeyDown);

@@ -4,6 +4,7 @@
 
 #include "core/machine/machine_state.h"
 #include "core/machine/run_control.h"
+#include "platform/exit_signals.h"
 
 namespace varkel::runner {
 
@@ -12,7 +13,7 @@ double runFrames(platform::HeadlessHost& host, long frames, const std::function<
     const uint64_t target = first + static_cast<uint64_t>(frames);
     host.onPump = [&] {
         if (atPump) atPump(static_cast<long>(machine.frame.framesCompleted - first));
-        if (machine.frame.framesCompleted >= target) machine.run.running = 0;
+        if (machine.frame.framesCompleted >= target || platform::exitSignalCaught()) machine.run.running = 0;
     };
     auto start = std::chrono::steady_clock::now();
     if (frames > 0) toggleRun();

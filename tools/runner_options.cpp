@@ -10,7 +10,7 @@ namespace varkel::runner {
 
 const char Usage[] =
     "usage: varkel-headless CARTRIDGE [--frames N] [--pal] [--skip K] [--depth D] [--screenshot FILE]\n"
-    "                       [--text] [--nestest LOG] [--bench]\n"
+    "                       [--text] [--nestest LOG] [--bench] [--wav FILE [--wav-rate HZ]]\n"
     "                       [--press FRAME:BUTTONS[:COUNT]]... [--genie CODE]... [--port2 DEVICE]\n"
     "                       [--load-state FILE] [--save-state FILE]\n"
     "  --frames N         run N frames (default 60)\n"
@@ -21,6 +21,8 @@ const char Usage[] =
     "  --text             print the four name-table pages as text\n"
     "  --nestest LOG      run cpu/nestest.nes in automation mode and compare with LOG\n"
     "  --bench            print emulated frames and instructions per second\n"
+    "  --wav FILE         write the run's sound as a 16-bit mono WAV, timed on the console clock\n"
+    "  --wav-rate HZ      its rate: 5512, 11025, 22050 (default) or 44100\n"
     "  --press FRAME:BUTTONS[:COUNT]\n"
     "                     hold port 1 buttons (a, b, select, start, up, down, left, right,\n"
     "                     joined by +) from frame FRAME for COUNT frames (default 1);\n"
@@ -65,16 +67,20 @@ std::string_view takeField(std::string_view& text, char separator) {
 
 constexpr std::string_view ButtonNames[JoypadButtons] = {"a", "b", "select", "start", "up", "down", "left", "right"};
 
+// Names joined by '+'; every name must be one of ButtonNames, so an empty
+// one (a stray '+') is refused too.
 bool parseButtons(std::string_view text, uint8_t& into) {
     into = 0;
-    while (!text.empty()) {
+    bool more = true;
+    while (more) {
+        more = text.find('+') != std::string_view::npos;
         std::string_view name = takeField(text, '+');
         size_t button = 0;
         while (button < JoypadButtons && ButtonNames[button] != name) ++button;
         if (button == JoypadButtons) return false;
         into |= static_cast<uint8_t>(1 << button);
     }
-    return into != 0;
+    return true;
 }
 
 // FRAME:BUTTONS[:COUNT], COUNT at least 1.
@@ -129,6 +135,21 @@ const OptionRule Options[] = {
          o.nestestLog = std::string(v);
          return true;
      }},
+    {"--wav", true, [](RunnerOptions& o, std::string_view v) {
+         o.wav = std::string(v);
+         return !v.empty();
+     }},
+    {"--wav-rate", true, [](RunnerOptions& o, std::string_view v) {
+         long rate = 0;
+         if (!parseCount(v, rate)) return false;
+         for (long allowed : {5512L, 11025L, 22050L, 44100L}) {
+             if (rate == allowed) {
+                 o.wavRate = static_cast<int>(rate);
+                 return true;
+             }
+         }
+         return false;
+     }},
     {"--press", true, addPress},
     {"--genie", true, [](RunnerOptions& o, std::string_view v) {
          o.genieCodes.emplace_back(v);
@@ -144,6 +165,20 @@ const OptionRule Options[] = {
          return !v.empty();
      }},
 };
+
+// A press is checked once --frames is known, wherever it stood: a start or a
+// hold longer than the run is a mistake, and bounding both keeps the release
+// frame's arithmetic far from overflowing.
+bool pressesFitTheRun(const RunnerOptions& options, std::string& error) {
+    for (const ButtonPress& press : options.presses) {
+        if (press.frame > options.frames || press.frames > options.frames) {
+            error = "--press " + std::to_string(press.frame) + ":...:" + std::to_string(press.frames) +
+                    " lies past the run's " + std::to_string(options.frames) + " frames";
+            return false;
+        }
+    }
+    return true;
+}
 
 const OptionRule* findOption(std::string_view name) {
     for (const OptionRule& known : Options) {
@@ -186,6 +221,11 @@ std::optional<RunnerOptions> parseArguments(int argc, const char* const* argv, s
     }
     if (options.cartridge.empty()) {
         error = "no cartridge given";
+        return std::nullopt;
+    }
+    if (!pressesFitTheRun(options, error)) return std::nullopt;
+    if (options.wavRate != 22050 && !options.wav) {
+        error = "--wav-rate needs --wav";
         return std::nullopt;
     }
     return options;

@@ -26,6 +26,8 @@ struct RunnerOptions {
     long frameSkip = 1;  // a fixed skip; the automatic mode stays off
     std::optional<std::string> screenshot;
     std::optional<std::string> nestestLog;
+    std::optional<std::string> wav;
+    int wavRate = 22050;
     std::optional<std::string> loadState;
     std::optional<std::string> saveState;
     std::vector<ButtonPress> presses;

@@ -11,12 +11,14 @@
 #include "core/machine/run_control.h"
 #include "core/ppu/screenshot.h"
 #include "core/state/state_file.h"
+#include "platform/exit_signals.h"
 #include "platform/headless/headless_host.h"
 #include "tools/nestest.h"
 #include "tools/picture_report.h"
 #include "tools/press_schedule.h"
 #include "tools/run_frames.h"
 #include "tools/runner_options.h"
+#include "tools/wav_writer.h"
 
 namespace {
 
@@ -79,13 +81,22 @@ bool useStateFile(bool (*operation)(const char*, std::string&), const std::optio
 
 void printBench(long frames, double seconds) {
     const double instructions = static_cast<double>(machine.run.instructionsExecuted);
-    std::printf("bench: %.1f frames/s, %.1f million instructions/s (%ld frames in %.3f s)\n", frames / seconds,
-                instructions / seconds / 1e6, frames, seconds);
+    std::printf("bench: %.1f frames/s, %.1f million instructions/s (%ld frames in %.3f s), %.1f CPU cycles a frame\n",
+                frames / seconds, instructions / seconds / 1e6, frames, seconds,
+                static_cast<double>(machine.run.cyclesExecuted) / static_cast<double>(frames));
+}
+
+// A signal ends the run early, as File/Exit would; the shell learns of it
+// from the exit status, 128 plus the signal's number.
+int reportSignalStop(int signal, long framesRun) {
+    std::fprintf(stderr, "varkel-headless: stopped by signal %d after %ld frames\n", signal, framesRun);
+    return 128 + signal;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::catchExitSignals();
     std::string error;
     std::optional<RunnerOptions> options = runner::parseArguments(argc, argv, error);
     if (!options) {
@@ -103,6 +114,17 @@ int main(int argc, char** argv) {
     machine.settings.automaticFrameSkip = 0;
     machine.input.ports[1].deviceType = options->port2;
     if (!takeGenieCodes(options->genieCodes)) return ExitUnusable;
+    // Sound is synthesised only for a WAV file, on the console clock.
+    runner::WavWriter wav;
+    if (options->wav) {
+        if (!wav.open(*options->wav, options->wavRate, error)) {
+            std::fprintf(stderr, "varkel-headless: cannot write %s: %s\n", options->wav->c_str(), error.c_str());
+            return ExitUnusable;
+        }
+        machine.settings.soundEnabled = 1;
+        host.soundRate = options->wavRate;
+        host.onSound = [&wav](const int16_t* samples, int count) { wav.append(samples, count); };
+    }
     host.dialogAnswer = options->cartridge;
     LoadOutcome outcome = loadCartridge();
     printMessages(host);
@@ -113,14 +135,26 @@ int main(int argc, char** argv) {
 
     runner::PressSchedule presses(options->presses);
     presses.playUpTo(0);
-    double seconds =
-        runner::runFrames(host, options->frames, [&](long framesDone) { presses.playUpTo(framesDone); });
-    if (!useStateFile(saveStateFile, options->saveState)) return ExitUnusable;
+    long framesRun = 0;
+    double seconds = runner::runFrames(host, options->frames, [&](long framesDone) {
+        framesRun = framesDone;
+        presses.playUpTo(framesDone);
+    });
+    // The state before the stop's silencing; not when a signal cut the run short.
+    const bool stateSaved = platform::exitSignalCaught() || useStateFile(saveStateFile, options->saveState);
+    const bool saved = writeBackBatteryRam();
     shutDown();
     printMessages(host);
+    if (int signal = platform::exitSignalCaught()) return reportSignalStop(signal, framesRun);
+    if (!saved) return ExitFailure;
+    if (!stateSaved) return ExitUnusable;
     printSummary(*options, options->frames);
     if (options->bench) printBench(options->frames, seconds);
     if (options->text) runner::printNameTables(stdout);
+    if (options->wav && !wav.finish(error)) {
+        std::fprintf(stderr, "varkel-headless: cannot write %s: %s\n", options->wav->c_str(), error.c_str());
+        return ExitUnusable;
+    }
     if (options->screenshot && !saveScreenshot(*options->screenshot)) return ExitFailure;
     return 0;
 }

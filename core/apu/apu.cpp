@@ -1,8 +1,6 @@
 #include "core/apu/apu.h"
 
-#include <algorithm>
-#include <cstring>
-
+#include "core/apu/sound_unit.h"
 #include "core/machine/machine_state.h"
 
 namespace varkel {
@@ -39,17 +37,6 @@ void writeSquareTimerHigh(int channel, uint8_t value) {
     apu().squareLength[channel] = LengthTable[value >> 3];
 }
 
-// The samples come from PrgView, Game Genie patches included. A copy that
-// would run past $FFFF stops there; the rest of the buffer is zero.
-void copySamples() {
-    ApuState& state = apu();
-    const int wanted = 16 * state.dmcLengthWritten;
-    const int count = std::min(wanted, 0x10000 - state.dmcSampleAddress);
-    std::memcpy(state.dmcSamples, machine.bus.PrgView + (state.dmcSampleAddress - 0x8000), count);
-    std::memset(state.dmcSamples + count, 0, SampleBufferSize - count);
-    state.dmcSamplePosition = 0;
-}
-
 void writeDmcControl(uint8_t value) {
     apu().dmcInterruptEnabled = value >> 7;
     apu().dmcLoop = (value >> 6) & 1;
@@ -63,13 +50,11 @@ void writeDmcLevel(uint8_t value) {
 
 void writeDmcAddress(uint8_t value) {
     apu().dmcSampleAddress = static_cast<uint16_t>(0xC000 + 64 * value);
-    copySamples();
 }
 
 void writeDmcLength(uint8_t value) {
     apu().dmcLengthWritten = value;
     apu().dmcLength = static_cast<uint16_t>(128 * value + 1);
-    copySamples();
 }
 
 // Clearing an enable leaves the length counter as it is.
@@ -103,15 +88,19 @@ uint8_t squareOutputLevel(int channel) {
 
 }  // namespace
 
+// The sound unit hears every write after the registers have taken it.
 void apuWriteRegister(uint16_t address, uint8_t value) {
     unsigned index = address - 0x4000u;
     if (index < RegisterCount) RegisterWriters[index](value);
+    soundWrite(address, value, soundAccessCycle());
 }
 
+// Bit 4 is the sample channel's: set while sample bytes remain to be read.
 uint8_t apuReadStatus() {
     const ApuState& state = apu();
+    const bool sampleBytesRemain = soundSampleBytesRemain(soundAccessCycle());
     return static_cast<uint8_t>((state.squareLength[0] != 0) | (state.squareLength[1] != 0) << 1 |
-                                state.triangleEnabled << 2 | state.noiseEnabled << 3 | state.dmcEnabled << 4);
+                                state.triangleEnabled << 2 | state.noiseEnabled << 3 | sampleBytesRemain << 4);
 }
 
 // The halt flag never stops the count: a counter runs down in every frame its

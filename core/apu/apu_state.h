@@ -3,10 +3,9 @@
 
 namespace varkel {
 
-constexpr int SampleBufferSize = 4200;
-
-// The sound unit as the registers leave it. Only the enables and the square
-// length counters are observable by a game; the rest is kept for sound output.
+// The sound registers as a game observes them: the enables and the square
+// length counters, counted once per frame. The rest is stored as written; the
+// sound unit (SoundState) keeps its own channel state from the same writes.
 struct ApuState {
     uint8_t squareEnabled[2] = {};
     uint8_t squareLength[2] = {};
@@ -26,11 +25,9 @@ struct ApuState {
     uint16_t dmcRate = 0;
     uint8_t dmcLevel = 0;  // 6 bits
     uint8_t dmcLevelBit0 = 0;
-    uint16_t dmcSampleAddress = 0;
+    uint16_t dmcSampleAddress = 0xC000;  // what a $4012 value of 0 gives, until one is written
     uint8_t dmcLengthWritten = 0;  // the last $4013 value
-    uint16_t dmcLength = 0;
-    uint8_t dmcSamples[SampleBufferSize] = {};
-    uint16_t dmcSamplePosition = 0;
+    uint16_t dmcLength = 0;  // the sample channel of the sound unit plays from the address and length
     // The five channels' output levels: square 1, square 2, triangle, noise, sample.
     uint8_t outputLevel[5] = {};
 };

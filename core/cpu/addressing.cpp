@@ -55,6 +55,8 @@ void fetchOperand(uint8_t mode) {
 void stepInstruction() {
     CpuRegisters& cpu = machine.cpu;
     const uint8_t opcode = programByte(cpu.PC);
+    // Counted before the instruction runs: its register writes land on its last cycle.
+    machine.run.cyclesExecuted += cyclesOf[opcode];
     fetchOperand(modeOf[opcode]);
     cpu.PC = static_cast<uint16_t>(cpu.PC + lengthOf[opcode]);
     executeOperation(operationOf[opcode]);

@@ -1,6 +1,7 @@
 #include "core/cpu/cpu_bus.h"
 
 #include "core/apu/apu.h"
+#include "core/apu/sound_unit.h"
 #include "core/input/controllers.h"
 #include "core/mappers/bank_switching.h"
 #include "core/ppu/ppu_registers.h"
@@ -13,21 +14,22 @@ uint8_t readPpu(uint16_t address) { return ppuReadRegister(address - 0x2000); }
 uint8_t readApu(uint16_t) { return apuReadStatus(); }
 uint8_t readJoypad1(uint16_t) { return readControllerPort(0); }
 uint8_t readJoypad2(uint16_t) { return readControllerPort(1); }
-uint8_t readBatteryRam(uint16_t address) {
-    return machine.cartridge.sramEnabled ? *machine.bus.CpuAddressMap[address] : 0;
-}
 uint8_t readNothing(uint16_t) { return 0; }
 
 void writePpu(uint16_t address, uint8_t value) { ppuWriteRegister(address - 0x2000, value); }
 void writeOamDma(uint16_t, uint8_t value) { oamDma(value); }
 void writeJoypad1(uint16_t, uint8_t value) { writeJoypad1Strobe(value); }
-void writeJoypad2(uint16_t, uint8_t value) { writeJoypad2Strobe(value); }
+// $4017 reaches the controller port as written; the sound unit hears it too.
+void writeJoypad2(uint16_t address, uint8_t value) {
+    writeJoypad2Strobe(value);
+    soundWrite(address, value, soundAccessCycle());
+}
 void writeNothing(uint16_t, uint8_t) {}
 
 }  // namespace
 
 const ReadHandler readHandlers[ReadTrapKinds] = {
-    readNothing, readPpu, readApu, readJoypad1, readJoypad2, readBatteryRam,
+    readNothing, readPpu, readApu, readJoypad1, readJoypad2,
 };
 
 const WriteHandler writeHandlers[WriteTrapKinds] = {

@@ -12,7 +12,6 @@ enum ReadTrap : uint8_t {
     ReadApuStatus,
     ReadJoypad1,
     ReadJoypad2,
-    ReadBatteryRam,
     ReadTrapKinds
 };
 

@@ -36,6 +36,9 @@ struct RunControl {
     int8_t cyclesLeft = 0;  // signed budget of the current scanline
     uint8_t running = 0;
     uint64_t instructionsExecuted = 0;  // for the runner's benchmark figures
+    // CPU cycles of every instruction begun, the running one included: the
+    // clock the sound unit stamps register writes with.
+    uint64_t cyclesExecuted = 0;
 };
 
 // Storage blocks the CPU reaches through CpuAddressMap, plus the trap flags.

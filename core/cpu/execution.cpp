@@ -70,12 +70,48 @@ uint8_t shiftRight(uint8_t v, bool carryIn) {
     return r;
 }
 
-// Pushes the resume address and P, then enters the handler at `vector`.
-void interrupt(uint16_t resumeAt, uint16_t vector) {
+// B exists only in a pushed copy of P: set by PHP and BRK, clear for the
+// interrupt lines, so a handler can tell the two apart. Bit 5 always reads 1.
+uint8_t statusPushedBySoftware() { return static_cast<uint8_t>(cpu().P | FlagBreak | FlagBit5); }
+uint8_t statusPushedByInterrupt() { return static_cast<uint8_t>((cpu().P & ~FlagBreak) | FlagBit5); }
+uint8_t statusFromStack(uint8_t pulled) { return static_cast<uint8_t>((pulled & ~FlagBreak) | FlagBit5); }
+
+// Pushes the resume address and `status`, then enters the handler at `vector`.
+void interrupt(uint16_t resumeAt, uint16_t vector, uint8_t status) {
     pushWord(resumeAt);
-    push(cpu().P);
+    push(status);
     cpu().P |= FlagInterrupt;
     cpu().PC = static_cast<uint16_t>(programByte(vector) | programByte(vector + 1) << 8);
+}
+
+// The combined operations: a memory read-modify-write whose result then
+// feeds an accumulator operation, in one instruction.
+uint8_t modifyMemory(uint8_t (*modify)(uint8_t)) {
+    const uint8_t result = modify(memoryOperand());
+    storeResult(result);
+    return result;
+}
+uint8_t shiftLeftIn0(uint8_t v) { return shiftLeft(v, false); }
+uint8_t rotateLeft(uint8_t v) { return shiftLeft(v, flag(FlagCarry)); }
+uint8_t shiftRightIn0(uint8_t v) { return shiftRight(v, false); }
+uint8_t rotateRight(uint8_t v) { return shiftRight(v, flag(FlagCarry)); }
+uint8_t decrement(uint8_t v) { return static_cast<uint8_t>(v - 1); }
+uint8_t increment(uint8_t v) { return static_cast<uint8_t>(v + 1); }
+
+// AND, then rotate right; C and V come from bits 6 and 5 of the result.
+void andRotateRight(uint8_t m) {
+    const uint8_t result = static_cast<uint8_t>((cpu().A & m) >> 1 | (flag(FlagCarry) ? 0x80 : 0));
+    cpu().A = result;
+    setNZ(result);
+    setFlag(FlagCarry, (result & 0x40) != 0);
+    setFlag(FlagOverflow, ((result >> 6 ^ result >> 5) & 1) != 0);
+}
+
+// X = (A AND X) - M as a compare does it: no borrow in, V untouched.
+void subtractFromAAndX(uint8_t m) {
+    const uint8_t both = cpu().A & cpu().X;
+    compare(both, m);
+    cpu().X = static_cast<uint8_t>(both - m);
 }
 
 }  // namespace
@@ -153,18 +189,15 @@ void executeOperation(uint8_t operation) {
         case RTS: r.PC = static_cast<uint16_t>(pullWord() + 1); break;
         case RTI:
             // Interrupts push the resume address itself, so it is taken as pulled.
-            r.P = pull();
+            r.P = statusFromStack(pull());
             r.PC = pullWord();
             break;
-        case BRK:
-            r.P |= FlagBreak;
-            interrupt(static_cast<uint16_t>(r.PC + 1), 0xFFFE);
-            break;
+        case BRK: interrupt(static_cast<uint16_t>(r.PC + 1), 0xFFFE, statusPushedBySoftware()); break;
 
         case PHA: push(r.A); break;
-        case PHP: push(r.P); break;
+        case PHP: push(statusPushedBySoftware()); break;
         case PLA: setNZ(r.A = pull()); break;
-        case PLP: r.P = pull(); break;
+        case PLP: r.P = statusFromStack(pull()); break;
         case CLC: r.P &= ~FlagCarry; break;
         case CLD: r.P &= ~FlagDecimal; break;
         case CLI: r.P &= ~FlagInterrupt; break;
@@ -172,15 +205,32 @@ void executeOperation(uint8_t operation) {
         case SEC: r.P |= FlagCarry; break;
         case SED: r.P |= FlagDecimal; break;
         case SEI: r.P |= FlagInterrupt; break;
+
+        case SLO: setNZ(r.A |= modifyMemory(shiftLeftIn0)); break;
+        case RLA: setNZ(r.A &= modifyMemory(rotateLeft)); break;
+        case SRE: setNZ(r.A ^= modifyMemory(shiftRightIn0)); break;
+        case RRA: addWithCarry(modifyMemory(rotateRight)); break;
+        case DCP: compare(r.A, modifyMemory(decrement)); break;
+        case ISC: addWithCarry(static_cast<uint8_t>(~modifyMemory(increment))); break;
+        case LAX: setNZ(r.A = r.X = operand()); break;
+        case SAX: storeResult(r.A & r.X); break;
+        case ANC:
+            setNZ(r.A &= operand());
+            setFlag(FlagCarry, flag(FlagNegative));
+            break;
+        case ALR: r.A = shiftRight(r.A & operand(), false); break;
+        case ARR: andRotateRight(operand()); break;
+        case AXS: subtractFromAAndX(operand()); break;
+        case IGN: memoryOperand(); break;  // the read is real: a register behind the address reacts to it
         default: break;  // NOP and the undefined opcodes
     }
 }
 
-void takeNmi() { interrupt(cpu().PC, 0xFFFA); }
+void takeNmi() { interrupt(cpu().PC, 0xFFFA, statusPushedByInterrupt()); }
 
 void takeIrq() {
     if (flag(FlagInterrupt)) return;
-    interrupt(cpu().PC, 0xFFFE);
+    interrupt(cpu().PC, 0xFFFE, statusPushedByInterrupt());
 }
 
 }  // namespace varkel

@@ -12,24 +12,28 @@ constexpr uint8_t imm = Immediate, abs = Absolute, zp = ZeroPage, imp = Implied,
                   abx = AbsoluteX, aby = AbsoluteY, zpx = ZeroPageX, zpy = ZeroPageY, izx = IndexedIndirect,
                   izy = IndirectIndexed, rel = Relative, und = Undefined;
 
+// $89 stays STA with the immediate mode: it stores A at the zero-page address
+// named by its operand byte, where the console would skip the byte as a NOP.
+// The console's unstable opcodes ($8B $93 $9B $9C $9E $9F $AB $BB) and the ones
+// that halt it ($02 $12 ... $F2) stay undefined: one byte, no effect, 2 cycles.
 constexpr OpcodeTable Modes = {
 //  x0   x1   x2   x3   x4   x5   x6   x7   x8   x9   xA   xB   xC   xD   xE   xF
-    imp, izx, und, und, imp, zp,  zp,  und, imp, imm, imp, und, und, abs, abs, und,  // 0x
-    rel, izy, und, und, und, zpx, zpx, und, imp, aby, und, und, und, abx, abx, und,  // 1x
-    abs, izx, und, und, zp,  zp,  zp,  und, imp, imm, imp, und, abs, abs, abs, und,  // 2x
-    rel, izy, und, und, und, zpx, zpx, und, imp, aby, und, und, und, abx, abx, und,  // 3x
-    imp, izx, und, und, und, zp,  zp,  und, imp, imm, imp, und, abs, abs, abs, und,  // 4x
-    rel, izy, und, und, imp, zpx, zpx, und, imp, aby, und, und, und, abx, abx, und,  // 5x
-    imp, izx, und, und, und, zp,  zp,  und, imp, imm, imp, und, ind, abs, abs, und,  // 6x
-    rel, izy, und, und, und, zpx, zpx, und, imp, aby, und, und, und, abx, abx, und,  // 7x
-    und, izx, und, und, zp,  zp,  zp,  und, imp, imm, imp, und, abs, abs, abs, und,  // 8x
-    rel, izy, und, und, zpx, zpx, zpy, und, imp, aby, imp, und, und, abx, und, und,  // 9x
-    imm, izx, imm, und, zp,  zp,  zp,  und, imp, imm, imp, und, abs, abs, abs, und,  // Ax
-    rel, izy, und, und, zpx, zpx, zpy, und, imp, aby, imp, und, abx, abx, aby, und,  // Bx
-    imm, izx, und, und, zp,  zp,  zp,  und, imp, imm, imp, und, abs, abs, abs, und,  // Cx
-    rel, izy, und, und, und, zpx, zpx, und, imp, aby, und, und, und, abx, abx, und,  // Dx
-    imm, izx, und, und, zp,  zp,  zp,  und, imp, imm, imp, und, abs, abs, abs, und,  // Ex
-    rel, izy, und, und, und, zpx, zpx, und, imp, aby, und, und, und, abx, abx, und,  // Fx
+    imp, izx, und, izx, zp,  zp,  zp,  zp,  imp, imm, imp, imm, abs, abs, abs, abs,  // 0x
+    rel, izy, und, izy, zpx, zpx, zpx, zpx, imp, aby, imp, aby, abx, abx, abx, abx,  // 1x
+    abs, izx, und, izx, zp,  zp,  zp,  zp,  imp, imm, imp, imm, abs, abs, abs, abs,  // 2x
+    rel, izy, und, izy, zpx, zpx, zpx, zpx, imp, aby, imp, aby, abx, abx, abx, abx,  // 3x
+    imp, izx, und, izx, zp,  zp,  zp,  zp,  imp, imm, imp, imm, abs, abs, abs, abs,  // 4x
+    rel, izy, und, izy, zpx, zpx, zpx, zpx, imp, aby, imp, aby, abx, abx, abx, abx,  // 5x
+    imp, izx, und, izx, zp,  zp,  zp,  zp,  imp, imm, imp, imm, ind, abs, abs, abs,  // 6x
+    rel, izy, und, izy, zpx, zpx, zpx, zpx, imp, aby, imp, aby, abx, abx, abx, abx,  // 7x
+    imm, izx, imm, izx, zp,  zp,  zp,  zp,  imp, imm, imp, und, abs, abs, abs, abs,  // 8x
+    rel, izy, und, und, zpx, zpx, zpy, zpy, imp, aby, imp, und, und, abx, und, und,  // 9x
+    imm, izx, imm, izx, zp,  zp,  zp,  zp,  imp, imm, imp, und, abs, abs, abs, abs,  // Ax
+    rel, izy, und, izy, zpx, zpx, zpy, zpy, imp, aby, imp, und, abx, abx, aby, aby,  // Bx
+    imm, izx, imm, izx, zp,  zp,  zp,  zp,  imp, imm, imp, imm, abs, abs, abs, abs,  // Cx
+    rel, izy, und, izy, zpx, zpx, zpx, zpx, imp, aby, imp, aby, abx, abx, abx, abx,  // Dx
+    imm, izx, imm, izx, zp,  zp,  zp,  zp,  imp, imm, imp, imm, abs, abs, abs, abs,  // Ex
+    rel, izy, und, izy, zpx, zpx, zpx, zpx, imp, aby, imp, aby, abx, abx, abx, abx,  // Fx
 };
 
 }  // namespace
@@ -38,42 +42,46 @@ const OpcodeTable modeOf = Modes;
 
 const OpcodeTable operationOf = {
 //  x0   x1   x2   x3   x4   x5   x6   x7   x8   x9   xA    xB   xC   xD   xE   xF
-    BRK, ORA, XXX, XXX, XXX, ORA, ASL, XXX, PHP, ORA, ASLA, XXX, XXX, ORA, ASL, XXX,  // 0x
-    BPL, ORA, XXX, XXX, XXX, ORA, ASL, XXX, CLC, ORA, XXX,  XXX, XXX, ORA, ASL, XXX,  // 1x
-    JSR, AND, XXX, XXX, BIT, AND, ROL, XXX, PLP, AND, ROLA, XXX, BIT, AND, ROL, XXX,  // 2x
-    BMI, AND, XXX, XXX, XXX, AND, ROL, XXX, SEC, AND, XXX,  XXX, XXX, AND, ROL, XXX,  // 3x
-    RTI, EOR, XXX, XXX, XXX, EOR, LSR, XXX, PHA, EOR, LSRA, XXX, JMP, EOR, LSR, XXX,  // 4x
-    BVC, EOR, XXX, XXX, XXX, EOR, LSR, XXX, CLI, EOR, XXX,  XXX, XXX, EOR, LSR, XXX,  // 5x
-    RTS, ADC, XXX, XXX, XXX, ADC, ROR, XXX, PLA, ADC, RORA, XXX, JMP, ADC, ROR, XXX,  // 6x
-    BVS, ADC, XXX, XXX, XXX, ADC, ROR, XXX, SEI, ADC, XXX,  XXX, XXX, ADC, ROR, XXX,  // 7x
-    XXX, STA, XXX, XXX, STY, STA, STX, XXX, DEY, STA, TXA,  XXX, STY, STA, STX, XXX,  // 8x
-    BCC, STA, XXX, XXX, STY, STA, STX, XXX, TYA, STA, TXS,  XXX, XXX, STA, XXX, XXX,  // 9x
-    LDY, LDA, LDX, XXX, LDY, LDA, LDX, XXX, TAY, LDA, TAX,  XXX, LDY, LDA, LDX, XXX,  // Ax
-    BCS, LDA, XXX, XXX, LDY, LDA, LDX, XXX, CLV, LDA, TSX,  XXX, LDY, LDA, LDX, XXX,  // Bx
-    CPY, CMP, XXX, XXX, CPY, CMP, DEC, XXX, INY, CMP, DEX,  XXX, CPY, CMP, DEC, XXX,  // Cx
-    BNE, CMP, XXX, XXX, XXX, CMP, DEC, XXX, CLD, CMP, XXX,  XXX, XXX, CMP, DEC, XXX,  // Dx
-    CPX, SBC, XXX, XXX, CPX, SBC, INC, XXX, INX, SBC, NOP,  XXX, CPX, SBC, INC, XXX,  // Ex
-    BEQ, SBC, XXX, XXX, XXX, SBC, INC, XXX, SED, SBC, XXX,  XXX, XXX, SBC, INC, XXX,  // Fx
+    BRK, ORA, XXX, SLO, IGN, ORA, ASL, SLO, PHP, ORA, ASLA, ANC, IGN, ORA, ASL, SLO,  // 0x
+    BPL, ORA, XXX, SLO, IGN, ORA, ASL, SLO, CLC, ORA, NOP,  SLO, IGN, ORA, ASL, SLO,  // 1x
+    JSR, AND, XXX, RLA, BIT, AND, ROL, RLA, PLP, AND, ROLA, ANC, BIT, AND, ROL, RLA,  // 2x
+    BMI, AND, XXX, RLA, IGN, AND, ROL, RLA, SEC, AND, NOP,  RLA, IGN, AND, ROL, RLA,  // 3x
+    RTI, EOR, XXX, SRE, IGN, EOR, LSR, SRE, PHA, EOR, LSRA, ALR, JMP, EOR, LSR, SRE,  // 4x
+    BVC, EOR, XXX, SRE, IGN, EOR, LSR, SRE, CLI, EOR, NOP,  SRE, IGN, EOR, LSR, SRE,  // 5x
+    RTS, ADC, XXX, RRA, IGN, ADC, ROR, RRA, PLA, ADC, RORA, ARR, JMP, ADC, ROR, RRA,  // 6x
+    BVS, ADC, XXX, RRA, IGN, ADC, ROR, RRA, SEI, ADC, NOP,  RRA, IGN, ADC, ROR, RRA,  // 7x
+    NOP, STA, NOP, SAX, STY, STA, STX, SAX, DEY, STA, TXA,  XXX, STY, STA, STX, SAX,  // 8x
+    BCC, STA, XXX, XXX, STY, STA, STX, SAX, TYA, STA, TXS,  XXX, XXX, STA, XXX, XXX,  // 9x
+    LDY, LDA, LDX, LAX, LDY, LDA, LDX, LAX, TAY, LDA, TAX,  XXX, LDY, LDA, LDX, LAX,  // Ax
+    BCS, LDA, XXX, LAX, LDY, LDA, LDX, LAX, CLV, LDA, TSX,  XXX, LDY, LDA, LDX, LAX,  // Bx
+    CPY, CMP, NOP, DCP, CPY, CMP, DEC, DCP, INY, CMP, DEX,  AXS, CPY, CMP, DEC, DCP,  // Cx
+    BNE, CMP, XXX, DCP, IGN, CMP, DEC, DCP, CLD, CMP, NOP,  DCP, IGN, CMP, DEC, DCP,  // Dx
+    CPX, SBC, NOP, ISC, CPX, SBC, INC, ISC, INX, SBC, NOP,  SBC, CPX, SBC, INC, ISC,  // Ex
+    BEQ, SBC, XXX, ISC, IGN, SBC, INC, ISC, SED, SBC, NOP,  ISC, IGN, SBC, INC, ISC,  // Fx
 };
 
+// The documented base counts, plus these rules of this CPU: a branch costs 3
+// taken or not, STA abs,X / abs,Y cost 4 and STA (zp),Y 5, and no mode adds a
+// cycle for crossing a page. Every opcode costs at least 2, so a program that
+// runs into undefined bytes still uses up its scanline.
 const OpcodeTable cyclesOf = {
 //  x0 x1 x2 x3 x4 x5 x6 x7 x8 x9 xA xB xC xD xE xF
-    7, 6, 0, 0, 2, 3, 5, 0, 3, 2, 2, 0, 0, 4, 6, 0,  // 0x
-    3, 5, 0, 0, 0, 4, 6, 0, 2, 4, 0, 0, 0, 4, 7, 0,  // 1x
-    6, 6, 0, 0, 3, 3, 5, 0, 4, 2, 2, 0, 4, 4, 6, 0,  // 2x
-    3, 5, 0, 0, 0, 4, 6, 0, 2, 4, 2, 0, 0, 4, 7, 0,  // 3x
-    6, 6, 0, 0, 0, 3, 5, 0, 3, 2, 2, 0, 3, 4, 6, 0,  // 4x
-    3, 5, 0, 0, 0, 4, 6, 0, 2, 4, 0, 0, 0, 4, 7, 0,  // 5x
-    6, 6, 0, 0, 0, 3, 5, 0, 4, 2, 2, 0, 5, 4, 6, 0,  // 6x
-    3, 5, 0, 0, 0, 4, 6, 0, 2, 4, 0, 0, 0, 4, 7, 0,  // 7x
-    0, 6, 0, 0, 3, 3, 3, 0, 2, 2, 2, 0, 4, 4, 4, 0,  // 8x
-    3, 5, 0, 0, 4, 4, 4, 0, 2, 4, 2, 0, 0, 4, 0, 0,  // 9x
-    2, 6, 2, 0, 3, 3, 3, 0, 2, 2, 2, 0, 4, 4, 4, 0,  // Ax
-    3, 5, 0, 0, 4, 4, 4, 0, 2, 4, 2, 0, 4, 4, 4, 0,  // Bx
-    2, 6, 0, 0, 3, 3, 5, 0, 2, 2, 2, 0, 4, 4, 6, 0,  // Cx
-    3, 5, 0, 0, 0, 4, 6, 0, 2, 4, 0, 0, 0, 4, 7, 0,  // Dx
-    2, 6, 0, 0, 3, 3, 5, 0, 2, 2, 2, 0, 4, 4, 6, 0,  // Ex
-    3, 5, 0, 0, 0, 4, 6, 0, 2, 4, 0, 0, 0, 4, 7, 0,  // Fx
+    7, 6, 2, 8, 3, 3, 5, 5, 3, 2, 2, 2, 4, 4, 6, 6,  // 0x
+    3, 5, 2, 8, 4, 4, 6, 6, 2, 4, 2, 7, 4, 4, 7, 7,  // 1x
+    6, 6, 2, 8, 3, 3, 5, 5, 4, 2, 2, 2, 4, 4, 6, 6,  // 2x
+    3, 5, 2, 8, 4, 4, 6, 6, 2, 4, 2, 7, 4, 4, 7, 7,  // 3x
+    6, 6, 2, 8, 3, 3, 5, 5, 3, 2, 2, 2, 3, 4, 6, 6,  // 4x
+    3, 5, 2, 8, 4, 4, 6, 6, 2, 4, 2, 7, 4, 4, 7, 7,  // 5x
+    6, 6, 2, 8, 3, 3, 5, 5, 4, 2, 2, 2, 5, 4, 6, 6,  // 6x
+    3, 5, 2, 8, 4, 4, 6, 6, 2, 4, 2, 7, 4, 4, 7, 7,  // 7x
+    2, 6, 2, 6, 3, 3, 3, 3, 2, 2, 2, 2, 4, 4, 4, 4,  // 8x
+    3, 5, 2, 2, 4, 4, 4, 4, 2, 4, 2, 2, 2, 4, 2, 2,  // 9x
+    2, 6, 2, 6, 3, 3, 3, 3, 2, 2, 2, 2, 4, 4, 4, 4,  // Ax
+    3, 5, 2, 5, 4, 4, 4, 4, 2, 4, 2, 2, 4, 4, 4, 4,  // Bx
+    2, 6, 2, 8, 3, 3, 5, 5, 2, 2, 2, 2, 4, 4, 6, 6,  // Cx
+    3, 5, 2, 8, 4, 4, 6, 6, 2, 4, 2, 7, 4, 4, 7, 7,  // Dx
+    2, 6, 2, 8, 3, 3, 5, 5, 2, 2, 2, 2, 4, 4, 6, 6,  // Ex
+    3, 5, 2, 8, 4, 4, 6, 6, 2, 4, 2, 7, 4, 4, 7, 7,  // Fx
 };
 
 namespace {

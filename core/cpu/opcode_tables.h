@@ -30,6 +30,11 @@ enum Operation : uint8_t {
     ROR, RTI, RTS, SBC, SEC, SED, SEI, STA, STX, STY,
     TAX, TAY, TSX, TXA, TXS, TYA, ASLA, LSRA, ROLA, RORA,
     XXX,  // undefined opcode: does nothing
+    // The console's stable undocumented operations, which some programs use.
+    SLO, RLA, SRE, RRA, DCP, ISC,  // a read-modify-write, then ORA, AND, EOR, ADC, CMP, SBC with the result
+    LAX, SAX,                      // load A and X together; store A and X
+    ANC, ALR, ARR, AXS,            // AND with the immediate byte, then a shift, a rotate or a subtraction
+    IGN,                           // a no-op that reads its operand from memory and ignores it
 };
 
 using OpcodeTable = std::array<uint8_t, 256>;

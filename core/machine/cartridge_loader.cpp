@@ -1,7 +1,7 @@
 #include "core/machine/cartridge_loader.h"
 
-#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "core/machine/machine_state.h"
@@ -17,6 +17,7 @@ namespace {
 using platform::BinaryFile;
 
 constexpr char DialogFilter[] = "NES Binary Cartridge Dumps|*.nes";
+constexpr uint8_t InesSignature[] = {'N', 'E', 'S', 0x1A};
 constexpr char DamagedSignature[] = "KelVoran!";
 constexpr int SignatureOffset = 7;
 constexpr int SignatureLength = 9;
@@ -24,13 +25,13 @@ constexpr int HeaderSize = 16;
 constexpr int TrainerSize = 512;
 constexpr int TrainerOffsetInRam = 0x1000;  // CPU $7000
 constexpr int PrgPageSize = 16384;
-constexpr int ChrPageSize = 8192;
 
 struct Header {
     uint8_t bytes[HeaderSize] = {};
     uint8_t flags() const { return bytes[6]; }
     uint8_t prgPages() const { return bytes[4]; }
     uint8_t chrPages() const { return bytes[5]; }
+    bool isInes() const { return std::memcmp(bytes, InesSignature, sizeof InesSignature) == 0; }
     bool damaged() const { return std::memcmp(bytes + SignatureOffset, DamagedSignature, SignatureLength) == 0; }
 };
 
@@ -44,6 +45,14 @@ void repairHeader(const std::string& path) {
     if (!writable.open(path.c_str(), BinaryFile::Mode::ReadWrite, error)) return;
     const uint8_t zeros[SignatureLength] = {};
     writable.writeAt(SignatureOffset, zeros, sizeof zeros);
+}
+
+// Anything else (a picture, a text renamed to .nes) would run as noise.
+bool isInesImage(const Header& header, const std::string& path) {
+    if (header.isInes()) return true;
+    message("The file \"" + path + "\" is not an iNES cartridge: its first four bytes are not \"NES\" and $1A.",
+            "Error: Cartridge Format");
+    return false;
 }
 
 bool fitsInImages(const Header& header) {
@@ -78,21 +87,32 @@ void warnSavesNotKept(const std::string& reason) {
     message("This game's saves will not be kept: " + reason, "Warning: Save File");
 }
 
-void openSaveFile(const std::string& cartridgePath) {
+// Returns whether the save file was already there: a file the program did not
+// create holds someone's data and is read before it is ever written over.
+bool openSaveFile(const std::string& cartridgePath) {
     CartridgeInfo& cart = machine.cartridge;
     const std::string saveName = saveFileNameFor(cartridgePath);
-    if (saveName.size() >= sizeof cart.saveFileName) return warnSavesNotKept("the save file's path is too long.");
+    if (saveName.size() >= sizeof cart.saveFileName) {
+        warnSavesNotKept("the save file's path is too long.");
+        return false;
+    }
     std::memcpy(cart.saveFileName, saveName.c_str(), saveName.size() + 1);
     if (saveName == cartridgePath) {
-        return warnSavesNotKept("its save file would be the cartridge file itself, \"" + saveName + "\".");
+        warnSavesNotKept("its save file would be the cartridge file itself, \"" + saveName + "\".");
+        return false;
     }
     std::string error;
-    if (!BinaryFile::exists(saveName.c_str()) && !BinaryFile::createZeroFilled(saveName.c_str(), SaveFileSize, error)) {
-        return warnSavesNotKept("the save file \"" + saveName + "\" cannot be created (" + error + ").");
+    const bool existed = BinaryFile::exists(saveName.c_str());
+    std::memset(cart.savedBatteryRam, 0, sizeof cart.savedBatteryRam);
+    if (!existed && !BinaryFile::createZeroFilled(saveName.c_str(), SaveFileSize, error)) {
+        warnSavesNotKept("the save file \"" + saveName + "\" cannot be created (" + error + ").");
+        return false;
     }
     if (!cart.saveFile.open(saveName.c_str(), BinaryFile::Mode::ReadWrite, error)) {
         warnSavesNotKept("the save file \"" + saveName + "\" cannot be opened (" + error + ").");
+        return false;
     }
+    return existed;
 }
 
 // The state slots are named after it; a path too long to keep leaves none.
@@ -104,9 +124,31 @@ void rememberCartridgeFile(const std::string& path) {
 }
 
 void readSaveData() {
+    CartridgeInfo& cart = machine.cartridge;
     uint8_t saved[SaveFileSize];
-    size_t got = machine.cartridge.saveFile.readAt(0, saved, sizeof saved);
+    size_t got = cart.saveFile.readAt(0, saved, sizeof saved);
     std::memcpy(machine.bus.BatteryRam, saved, got);
+    std::memcpy(cart.savedBatteryRam, machine.bus.BatteryRam, sizeof cart.savedBatteryRam);
+}
+
+// The save file is replaced as a whole, never written in place: a full disk
+// or a crash part-way leaves the previous save as it was.
+bool writeSaveFile() {
+    CartridgeInfo& cart = machine.cartridge;
+    std::string error;
+    if (!BinaryFile::replaceWhole(cart.saveFileName, machine.bus.BatteryRam, SaveFileSize, error)) {
+        message(std::string("The battery RAM could not be saved to \"") + cart.saveFileName + "\" (" + error +
+                    "); the save file keeps what it held before.",
+                "Error: Save File");
+        return false;
+    }
+    std::memcpy(cart.savedBatteryRam, machine.bus.BatteryRam, sizeof cart.savedBatteryRam);
+    return true;
+}
+
+bool hasSaveFileToWrite() {
+    const CartridgeInfo& cart = machine.cartridge;
+    return cart.sramEnabled && cart.saveFile.isOpen();
 }
 
 // Reads what the file holds of [offset, offset + size) over `into`; bytes
@@ -140,8 +182,11 @@ void releasePreviousSaveFile() {
 
 }  // namespace
 
+// game.nes gives game.sav, as the path without its last three characters
+// plus "sav" always did; other extensions are replaced, and a name without
+// one gets ".sav" appended, so no name can lose letters of its stem.
 std::string saveFileNameFor(const std::string& cartridgePath) {
-    return cartridgePath.substr(0, cartridgePath.size() - std::min<size_t>(3, cartridgePath.size())) + "sav";
+    return std::filesystem::path(cartridgePath).replace_extension(".sav").string();
 }
 
 uint16_t bankMaskFor(uint16_t bankCount) {
@@ -153,14 +198,19 @@ uint16_t bankMaskFor(uint16_t bankCount) {
     return mask;
 }
 
-void writeBackBatteryRam() {
-    CartridgeInfo& cart = machine.cartridge;
-    if (!cart.sramEnabled || !cart.saveFile.isOpen()) return;
-    if (!cart.saveFile.writeAt(0, machine.bus.BatteryRam, SaveFileSize)) {
-        message(std::string("The battery RAM could not be written to \"") + cart.saveFileName + "\".",
-                "Error: Save File");
+bool writeBackBatteryRam() {
+    if (!hasSaveFileToWrite()) return true;
+    const bool saved = writeSaveFile();
+    machine.cartridge.saveFile.close();
+    return saved;
+}
+
+bool saveChangedBatteryRam() {
+    const CartridgeInfo& cart = machine.cartridge;
+    if (!hasSaveFileToWrite() || std::memcmp(machine.bus.BatteryRam, cart.savedBatteryRam, SaveFileSize) == 0) {
+        return true;
     }
-    cart.saveFile.close();
+    return writeSaveFile();
 }
 
 LoadOutcome loadCartridge() {
@@ -179,6 +229,7 @@ LoadOutcome loadCartridge() {
     }
     Header header;
     file.readAt(0, header.bytes, HeaderSize);
+    if (!isInesImage(header, path)) return LoadOutcome::Refused;
     const bool damaged = header.damaged();
     if (damaged) repairHeader(path);
     if (!fitsInImages(header)) return LoadOutcome::Refused;
@@ -197,8 +248,9 @@ LoadOutcome loadCartridge() {
     }
 
     platform::host().pumpMessages();
-    if (cart.sramEnabled || cart.mapperNumber == 4) openSaveFile(path);
-    if (cart.sramEnabled && cart.saveFile.isOpen()) readSaveData();
+    const bool hasSaveFile = cart.sramEnabled || cart.mapperNumber == 4;
+    const bool saveFileExisted = hasSaveFile && openSaveFile(path);
+    if ((cart.sramEnabled || saveFileExisted) && cart.saveFile.isOpen()) readSaveData();
     cart.prgBankCount = static_cast<uint16_t>(2 * cart.prgPages);
     cart.chrBankCount = static_cast<uint16_t>(8 * cart.chrPages);
     cart.prgBankMask = bankMaskFor(cart.prgBankCount);

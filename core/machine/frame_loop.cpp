@@ -1,6 +1,9 @@
 #include "core/machine/frame_loop.h"
 
+#include <algorithm>
+
 #include "core/apu/apu.h"
+#include "core/apu/sound_unit.h"
 #include "core/cpu/cpu.h"
 #include "core/input/controllers.h"
 #include "core/machine/frame_skip.h"
@@ -8,6 +11,7 @@
 #include "core/machine/memory_maps.h"
 #include "core/mappers/bank_switching.h"
 #include "core/ppu/display_output.h"
+#include "core/ppu/ppu_registers.h"
 #include "core/ppu/renderer.h"
 #include "core/state/state_commands.h"
 #include "platform/host.h"
@@ -37,12 +41,24 @@ void frameWork() {
     platform::host().pumpMessages();  // every user command runs here
     ppu.renderLineFromAddress = 0;
     apuFrameUpdate();
+    soundEndFrame(machine.run.cyclesExecuted);
     measureFrameRate();
     if (machine.input.ports[1].deviceType == DeviceZapper) zapperLightTest();
     presentFrame();
     if (ppu.nmiOnVblank) takeNmi();
     ppu.vblankPeriod = 1;
     ppu.vblank = 1;
+}
+
+// The cycles the last instruction ran past the line's end are owed by the next
+// line. Dropping them would end every line at the same point of a short
+// polling loop, so a loop that reads PPUStat twice a round could always miss
+// the VBlank flag. Only an overshoot is carried: a budget left over (a line
+// started without running the CPU) is not added, so the signed byte cannot
+// overflow.
+void carryOvershootIntoBudget(uint8_t cyclesPerScanline) {
+    const int overshoot = std::min<int>(machine.run.cyclesLeft, 0);
+    machine.run.cyclesLeft = static_cast<int8_t>(cyclesPerScanline + overshoot);
 }
 
 }  // namespace
@@ -55,11 +71,12 @@ void nextScanline() {
     ++frame.scanline;
     ppu.renderLine = ppu.renderLineFromAddress ? static_cast<int16_t>(ppu.renderLine + 1)
                                                : static_cast<int16_t>(frame.scanline);
-    machine.run.cyclesLeft = static_cast<int8_t>(timing.cyclesPerScanline);
+    carryOvershootIntoBudget(timing.cyclesPerScanline);
     if (frame.scanline == timing.linesPerFrame) {
         ppu.sprite0Hit = 0;
         ppu.vblankPeriod = 0;
         frame.scanline = 0;
+        applyPendingScroll();
         beginFrame();
     }
     mapperScanline();

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "core/apu/apu_state.h"
+#include "core/apu/sound_state.h"
 #include "core/cpu/cpu_state.h"
 #include "core/input/input_state.h"
 #include "core/mappers/board_state.h"
@@ -30,6 +31,7 @@ struct CartridgeInfo {
     uint8_t hasTrainer = 0;
     platform::BinaryFile saveFile;  // open while the cartridge has a save file
     char saveFileName[4096] = {};
+    uint8_t savedBatteryRam[SaveFileSize] = {};  // what the save file holds
     char cartridgeFileName[4096] = {};  // the file last loaded, empty until then
 };
 
@@ -99,6 +101,7 @@ struct MachineState {
     PpuMemory ppuMemory;
     RendererState renderer;
     ApuState apu;
+    SoundState sound;
     InputState input;
     GenieTable genie;
     BoardState boards;

@@ -31,7 +31,7 @@ constexpr TrapRange TrapTable[] = {
     {0x42FC, 0x42FF, ReadPlain, WriteMapper},  // FFE board registers
     {0x4501, 0x4507, ReadPlain, WriteMapper},
     {0x4510, 0x4517, ReadPlain, WriteMapper},
-    {0x6000, 0x7FFF, ReadBatteryRam, WriteMapper},
+    {0x6000, 0x7FFF, ReadPlain, WriteMapper},  // cartridge RAM, always there
     {0x8000, 0xFFFF, ReadPlain, WriteMapper},
 };
 

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "core/apu/sound_unit.h"
 #include "core/cpu/cpu.h"
 #include "core/machine/cartridge_loader.h"
 #include "core/machine/frame_loop.h"
@@ -35,11 +36,13 @@ void resetCpuRegisters() {
     machine.instruction.operandIsAddress = 0;
 }
 
-// Register state only; the toggles and addressHigh survive a power-on.
+// Register state only; the write toggle and the scroll address latch survive
+// a power-on.
 void resetPpu() {
     PpuState& ppu = machine.ppu;
-    ppu.scrollX = 0;
+    ppu.scrollX = ppu.fineScrollX = 0;
     ppu.scrollY = 0;
+    ppu.scrollYPending = 0;
     ppu.vramAddress &= 0xC000;
     ppu.oamAddress = 0;
     ppu.nameTableBase = 0x2000;
@@ -58,7 +61,10 @@ void resetControllerPorts() {
 }
 
 // The sound unit comes up silent with every channel's state cleared.
-void resetApu() { std::construct_at(&machine.apu); }
+void resetApu() {
+    std::construct_at(&machine.apu);
+    soundPowerOn(machine.run.cyclesExecuted);
+}
 
 }  // namespace
 
@@ -70,6 +76,9 @@ void toggleRun() {
     }
     machine.run.running = 1;
     runCpu();
+    // What the game has saved so far is on disk before anything else can
+    // happen to the program; a save file it has not touched is left alone.
+    saveChangedBatteryRam();
     silenceAndDrain();
 }
 
@@ -108,6 +117,7 @@ void runCpu() {
 
 void silenceAndDrain() {
     for (uint8_t& level : machine.apu.outputLevel) level = 0;
+    soundSilence();
     for (int i = 0; i < DrainPumps; ++i) platform::host().pumpMessages();
 }
 

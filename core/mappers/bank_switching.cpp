@@ -4,6 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "core/apu/sound_unit.h"
 #include "core/cpu/cpu_bus.h"
 #include "core/input/game_genie.h"
 #include "core/machine/machine_state.h"
@@ -53,8 +54,15 @@ constexpr std::array<BoardHandlers, 256> Boards = [] {
     return table;
 }();
 
-// A select past the end of an image wraps around inside it.
-int imageBank(int16_t select, int imageBanks) { return ((select % imageBanks) + imageBanks) % imageBanks; }
+// A select past the cartridge's last bank wraps around inside the cartridge,
+// as the board's unconnected address lines make it on the console: a 16 KB
+// cartridge on a board that selects banks 0-3 at reset sees banks 0, 1, 0, 1
+// and so its vectors. A cartridge without banks of its own (CHR RAM) wraps
+// inside the image, which holds only zeros then.
+int cartridgeBank(int16_t select, uint16_t cartridgeBanks, int imageBanks) {
+    const int banks = cartridgeBanks != 0 && cartridgeBanks <= imageBanks ? cartridgeBanks : imageBanks;
+    return ((select % banks) + banks) % banks;
+}
 
 // --- Reset table ----------------------------------------------------------
 
@@ -124,9 +132,10 @@ bool isMapperSupported(uint8_t mapperNumber) { return supportedMappers[mapperNum
 
 void applyPrgSelects() {
     BankTable& banks = machine.banks;
+    soundCatchUp(soundAccessCycle());  // sample bytes already due come from the old view
     for (int w = 0; w < 4; ++w) {
         if (banks.prgSelects[w] == banks.prgWindows[w]) continue;
-        const uint8_t* bank = machine.PrgImage + imageBank(banks.prgSelects[w], PrgImageBanks) * PrgBankSize;
+        const uint8_t* bank = machine.PrgImage + cartridgeBank(banks.prgSelects[w], machine.cartridge.prgBankCount, PrgImageBanks) * PrgBankSize;
         std::memcpy(machine.bus.PrgView + w * PrgBankSize, bank, PrgBankSize);
         banks.prgWindows[w] = banks.prgSelects[w];
     }
@@ -137,7 +146,7 @@ void applyChrSelects() {
     BankTable& banks = machine.banks;
     for (int s = 0; s < 8; ++s) {
         if (banks.chrSelects[s] == banks.chrWindows[s]) continue;
-        const uint8_t* page = machine.ChrImage + imageBank(banks.chrSelects[s], ChrImageBanks) * ChrBankSize;
+        const uint8_t* page = machine.ChrImage + cartridgeBank(banks.chrSelects[s], machine.cartridge.chrBankCount, ChrImageBanks) * ChrBankSize;
         std::memcpy(machine.ppuMemory.PatternMemory + s * ChrBankSize, page, ChrBankSize);
         banks.chrWindows[s] = banks.chrSelects[s];
     }
@@ -155,8 +164,11 @@ void setMirroring(uint8_t p0, uint8_t p1, uint8_t p2, uint8_t p3) {
     for (int a = 0x3000; a < 0x3F00; ++a) ppu.PpuAddressMap[a] = ppu.PpuAddressMap[a - 0x1000];
 }
 
+// The cartridge RAM takes every write, whatever the battery bit says: games
+// keep work data there without a battery. The bit (and MMC3's $A001) decide
+// only whether the RAM goes to the save file.
 void mapperWrite(uint16_t address, uint8_t value) {
-    if ((address & 0xE000) == 0x6000 && machine.cartridge.sramEnabled) machine.bus.BatteryRam[address - 0x6000] = value;
+    if ((address & 0xE000) == 0x6000) machine.bus.BatteryRam[address - 0x6000] = value;
     if (auto write = Boards[machine.cartridge.mapperNumber].write) write(address, value);
 }
 

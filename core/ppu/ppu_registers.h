@@ -7,6 +7,11 @@ namespace varkel {
 void ppuWriteRegister(uint8_t index, uint8_t value);
 // A CPU read of $2002, $2004 or $2007 (index 2, 4 or 7).
 uint8_t ppuReadRegister(uint8_t index);
+
+// At the frame start: a vertical scroll written during the last picture
+// takes effect now.
+void applyPendingScroll();
+
 // A CPU write to SPRDMA ($4014): copies CPU page `page` into sprite memory.
 void oamDma(uint8_t page);
 

@@ -41,12 +41,19 @@ struct PpuState {
     uint8_t skipOamIncrement = 0;
     // VRAM address and scroll
     uint16_t vramAddress = 0;  // 14 bits in use; the two above are kept as written
-    uint8_t addressHigh = 0;
-    uint8_t addressToggle = 0;
     uint8_t skipVramIncrement = 0;
     uint8_t scrollX = 0;
     uint16_t scrollY = 0;
-    uint8_t scrollToggle = 0;
+    // BgScroll and VRAMAddr share one write toggle (cleared by a PPUStat read)
+    // and one 15-bit address latch, laid out as the console's: bits 0-4
+    // coarse X, 5-9 coarse Y, 10-11 name table, 12-14 fine Y. fineScrollX
+    // is the first BgScroll write's low three bits.
+    uint8_t writeToggle = 0;
+    uint16_t scrollAddress = 0;
+    uint8_t fineScrollX = 0;
+    // A vertical scroll written during the picture waits in the latch for
+    // the next frame.
+    uint8_t scrollYPending = 0;
     // Line bookkeeping shared with the frame loop
     int16_t renderLine = 0;
     uint8_t renderLineFromAddress = 0;

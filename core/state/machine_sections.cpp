@@ -39,6 +39,9 @@ void restoreSnapshot(const uint8_t* snapshot) {
     }
     const uint8_t* pages = nameTableLayout.pages;
     setMirroring(pages[0] & 3, pages[1] & 3, pages[2] & 3, pages[3] & 3);
+    // The output side of the sound unit belongs to this run's sound device:
+    // the frame's end starts it afresh from the restored channels.
+    machine.sound.synthesizing = 0;
 }
 
 }  // namespace varkel

@@ -31,6 +31,7 @@ inline constexpr MachineSection MachineSections[] = {
     VARKEL_SECTION("CPU", machine.cpu),
     VARKEL_SECTION("OPERAND", machine.instruction),
     VARKEL_SECTION("CYCLES", machine.run.cyclesLeft),
+    VARKEL_SECTION("CPUCLOCK", machine.run.cyclesExecuted),  // the sound unit's times count these
     VARKEL_SECTION("WORKRAM", machine.bus.WorkRam),
     VARKEL_SECTION("STACK", machine.bus.StackPage),
     VARKEL_SECTION("BATTERY", machine.bus.BatteryRam),
@@ -43,6 +44,7 @@ inline constexpr MachineSection MachineSections[] = {
     VARKEL_SECTION("PALETTE", machine.ppuMemory.PaletteMemory),
     VARKEL_SECTION("NTLAYOUT", nameTableLayout),
     VARKEL_SECTION("APU", machine.apu),
+    VARKEL_SECTION("SOUND", machine.sound),
     VARKEL_SECTION("JOY1LAT", machine.input.ports[0].latches),
     VARKEL_SECTION("JOY1POS", machine.input.ports[0].position),
     VARKEL_SECTION("JOY1STRB", machine.input.ports[0].strobe),

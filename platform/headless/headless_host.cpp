@@ -64,4 +64,12 @@ void HeadlessHost::showPicture(const uint8_t* pixels, int bytesPerPixel, int row
 
 void HeadlessHost::releaseDisplay() {}
 
+Host::SoundOutput HeadlessHost::soundOutput() { return {soundRate, soundFollowsFrames, soundQueued}; }
+
+void HeadlessHost::queueSound(const int16_t* samples, int count) {
+    if (onSound) onSound(samples, count);
+}
+
+void HeadlessHost::dropQueuedSound() { ++soundDrops; }
+
 }  // namespace varkel::platform

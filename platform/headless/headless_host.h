@@ -30,6 +30,9 @@ public:
     void displayPalette(uint8_t (*entries)[3]) override;
     void showPicture(const uint8_t* pixels, int bytesPerPixel, int rows, int windowY) override;
     void releaseDisplay() override;
+    SoundOutput soundOutput() override;
+    void queueSound(const int16_t* samples, int count) override;
+    void dropQueuedSound() override;
 
     // What the next open dialogs answer; nothing means the user cancels.
     std::optional<std::string> dialogAnswer;
@@ -60,6 +63,14 @@ public:
     int shownRows = 0;
     int shownWindowY = 0;
     uint64_t pictureCount = 0;
+
+    // Sound: none unless a rate is set; each frame's samples go to `onSound`.
+    // Time runs on the console's clock unless told to follow the frames.
+    int soundRate = 0;
+    bool soundFollowsFrames = false;
+    int soundQueued = 0;  // what soundOutput reports as waiting
+    std::function<void(const int16_t* samples, int count)> onSound;
+    uint64_t soundDrops = 0;
 };
 
 }  // namespace varkel::platform

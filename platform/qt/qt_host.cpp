@@ -154,6 +154,15 @@ void QtHost::showPicture(const uint8_t* pixels, int bytesPerPixel, int rows, int
     surface->showRows(pixels, rows, PictureWidth * bytesPerPixel, format, colourTable, windowY);
 }
 
+Host::SoundOutput QtHost::soundOutput() {
+    if (!audio.isOpen()) return {};
+    return {audio.rate(), true, audio.queuedSamples()};
+}
+
+void QtHost::queueSound(const int16_t* samples, int count) { audio.queue(samples, count); }
+
+void QtHost::dropQueuedSound() { audio.clear(); }
+
 void QtHost::releaseDisplay() {
     displayReleased = true;
     colourTable.clear();

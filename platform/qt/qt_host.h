@@ -8,6 +8,7 @@
 #include "platform/frame_pacer.h"
 #include "platform/host.h"
 #include "platform/qt/picture_surface.h"
+#include "platform/sdl/audio_output.h"
 
 namespace varkel::platform {
 
@@ -47,6 +48,12 @@ public:
     void showPicture(const uint8_t* pixels, int bytesPerPixel, int rows, int windowY) override;
     void releaseDisplay() override;
 
+    // Sound: live play, each frame 1/60 s (1/50 s) of it, into the SDL queue.
+    SoundOutput soundOutput() override;
+    void queueSound(const int16_t* samples, int count) override;
+    void dropQueuedSound() override;
+    AudioOutput& audioOutput() { return audio; }
+
 private:
     void waitWhileHandlingEvents(qint64 nanoseconds);
 
@@ -60,6 +67,7 @@ private:
     bool displayReleased = true;
     QList<QRgb> colourTable;  // 256 entries while an 8-bit set-up holds colours
     QString lastFolder;       // the open dialog starts where the last one ended
+    AudioOutput audio;
     QString captionUnderNotice;
     int noticesShown = 0;
     bool noticeShowing = false;

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <fstream>
 
 #include "app/up_down_control.h"
@@ -37,6 +38,7 @@ private slots:
     void runAfterOpenStartsTheLoadedCartridge();
     void screenshotAtDepth24WritesSnapshotBmp();
     void depthDecidesThePictureFormatWithoutAWarning();
+    void closingWhileRunningWritesTheSaveOnce_data();
     void closingWhileRunningWritesTheSaveOnce();
     void limitSpeedPacesFramesToTheModesRate();
 };
@@ -489,7 +491,18 @@ void MainWindowTest::depthDecidesThePictureFormatWithoutAWarning() {
     QVERIFY(app.answerer.boxes.empty());
 }
 
+// The window's close button, and the signals of a logout, Ctrl+C and a closed
+// terminal, which the program treats alike.
+void MainWindowTest::closingWhileRunningWritesTheSaveOnce_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("close") << 0;
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
 void MainWindowTest::closingWhileRunningWritesTheSaveOnce() {
+    QFETCH(int, signal);
     TempDir folder;
     const std::filesystem::path save = folder.path("loop.sav");
     auto firstSaveByte = [&] {
@@ -505,7 +518,7 @@ void MainWindowTest::closingWhileRunningWritesTheSaveOnce() {
     bool runReturned = false;
     QTimer::singleShot(0, [&] {
         app.runUntil([&](uint64_t frame) {
-            if (frame == 3) closed = app.window().close();
+            if (frame == 3) closed = signal == 0 ? app.window().close() : std::raise(signal) == 0;
             return false;
         });
         runReturned = true;

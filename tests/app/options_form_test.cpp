@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 
 #include "app/about_window.h"
 #include "app/form_style.h"
@@ -30,6 +31,8 @@ private slots:
     void frameSkipSettingsAreTakenWhenTheFormIsHidden();
     void gameGenieMemoIsCleanedWhenTheFormIsHidden();
     void soundSettings();
+    void soundFollowsTheFramesIntoTheQueue();
+    void noSoundDeviceLeavesTheProgramSilent();
     void aboutBoxShowsItsPictureAndHidesOnOk();
 };
 
@@ -205,14 +208,63 @@ void OptionsFormTest::gameGenieMemoIsCleanedWhenTheFormIsHidden() {
     QCOMPARE(machine.genie.genieCodeCount, 2);
 }
 
+// SDL's dummy driver stands in for a sound card here (see tests/CMakeLists.txt).
 void OptionsFormTest::soundSettings() {
     OptionsUnderTest options;
+    auto& audio = options.app.host.audioOutput();
     auto* rate = child<QComboBox>(options.form, "PlaybackRateCombo");
-    QVERIFY(!rate->isEnabled());
+    auto* status = child<QLabel>(options.form, "SoundStatus");
+    QVERIFY(rate->isEnabled());
     QCOMPARE(rate->currentText(), QStringLiteral("22050"));
     QCOMPARE(machine.settings.playbackRate, 22050);
+    QVERIFY2(audio.isOpen(), audio.problem().c_str());
+    QCOMPARE(audio.rate(), 22050);
+    QVERIFY(status->text().contains(QStringLiteral("22050")));
+
+    rate->setCurrentIndex(rate->findText(QStringLiteral("44100")));
+    options.form.PBRateChange();
+    QCOMPARE(machine.settings.playbackRate, 44100);
+    QCOMPARE(audio.rate(), 44100);
+    QVERIFY(status->text().contains(QStringLiteral("44100")));
+
     child<QCheckBox>(options.form, "SndEnabledCheck")->click();
     QCOMPARE(machine.settings.soundEnabled, uint8_t{0});
+    child<QCheckBox>(options.form, "SndEnabledCheck")->click();
+    QCOMPARE(machine.settings.soundEnabled, uint8_t{1});
+}
+
+// Live play queues each frame's sound: about 1/60 s of it, and never much
+// more than a few frames' worth however fast the emulation runs.
+void OptionsFormTest::soundFollowsTheFramesIntoTheQueue() {
+    OptionsUnderTest options;
+    options.ok();
+    auto& audio = options.app.host.audioOutput();
+    QVERIFY2(audio.isOpen(), audio.problem().c_str());
+    TempDir folder;
+    options.app.openLoopCartridge(folder, false);
+    int mostQueued = 0;
+    options.app.runUntil([&](uint64_t frame) {
+        mostQueued = std::max(mostQueued, audio.queuedSamples());
+        return frame >= 120;
+    });
+    QVERIFY(mostQueued > 0);
+    QVERIFY2(mostQueued <= 22050 / 10 + 22050 / 60, QByteArray::number(mostQueued).constData());
+    QCOMPARE(audio.queuedSamples(), 0);  // stopping drops the queue
+}
+
+// Without a sound device the program runs silently and the page says why.
+void OptionsFormTest::noSoundDeviceLeavesTheProgramSilent() {
+    qputenv("SDL_AUDIODRIVER", "no-such-driver");
+    {
+        OptionsUnderTest options;
+        auto& audio = options.app.host.audioOutput();
+        QVERIFY(!audio.isOpen());
+        QVERIFY(child<QLabel>(options.form, "SoundStatus")->text().startsWith(QStringLiteral("No sound: ")));
+        for (const auto& box : options.app.answerer.boxes) {
+            QVERIFY2(!box.text.contains(QStringLiteral("sound"), Qt::CaseInsensitive), qPrintable(box.text));
+        }
+    }
+    qputenv("SDL_AUDIODRIVER", "dummy");
 }
 
 void OptionsFormTest::aboutBoxShowsItsPictureAndHidesOnOk() {

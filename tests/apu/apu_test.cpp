@@ -2,6 +2,7 @@
 
 #include "core/apu/apu.h"
 #include "core/cpu/cpu_bus.h"
+#include "core/machine/frame_loop.h"
 #include "tests/support/machine_fixture.h"
 
 namespace varkel::test {
@@ -40,6 +41,8 @@ TEST_F(ApuTest, EachLengthIndexHoldsTheStatusBitForItsFrameCount) {
     }
 }
 
+// Bit 4 is the sample channel's byte count: a one-byte sample started by bit 4
+// is read at once, so it reads 0 here.
 TEST_F(ApuTest, StatusShowsTheCountersAndTheOtherEnables) {
     struct Case {
         uint8_t enables;
@@ -47,7 +50,8 @@ TEST_F(ApuTest, StatusShowsTheCountersAndTheOtherEnables) {
         uint8_t status;
     };
     const Case cases[] = {
-        {0x1C, 0, 0x1C}, {0xFF, 0, 0x1C}, {0x00, 0x4003, 0x01}, {0x00, 0x4007, 0x02}, {0x1F, 0x4007, 0x1E},
+        {0x0C, 0, 0x0C}, {0x1C, 0, 0x0C}, {0xFF, 0, 0x0C}, {0x00, 0x4003, 0x01}, {0x00, 0x4007, 0x02},
+        {0x1F, 0x4007, 0x0E},
     };
     for (Case c : cases) {
         powerOnWithProgram({0xEA});
@@ -101,25 +105,72 @@ TEST_F(ApuTest, OutputLevelFollowsVolumeEnableAndHalt) {
     }
 }
 
-// $4012 = $FF starts the copy at $FFC0; $4013 = $FF asks for 4080 bytes.
-TEST_F(ApuTest, ASampleCopyStopsAtTheEndOfTheAddressSpace) {
+// Bit 4 of $4015 stays set while sample bytes remain: a start reads the first
+// byte at once, then one byte per 8 periods of the $4010 rate; the last read
+// clears it, up to 8 periods earlier depending on the bit counter's phase.
+TEST_F(ApuTest, SampleStatusCountsTheBytesDownInCpuTime) {
     struct Case {
-        uint8_t address, length;
-        int copied;
+        uint16_t timing;
+        uint8_t rate, length;
+        uint32_t period;  // CPU cycles per bit
     };
-    for (Case c : {Case{0xFF, 0xFF, 64}, Case{0x10, 0x02, 32}}) {
-        std::fill(std::begin(machine.apu.dmcSamples), std::end(machine.apu.dmcSamples), 0xEE);
-        uint16_t start = static_cast<uint16_t>(0xC000 + 64 * c.address);
-        for (int i = 0; i < 0x10000 - start; ++i) machine.bus.PrgView[start - 0x8000 + i] = static_cast<uint8_t>(i | 1);
+    const Case cases[] = {
+        {TimingNtsc, 0x00, 1, 428}, {TimingNtsc, 0x0F, 4, 54}, {TimingPal, 0x0F, 4, 50}, {TimingPal, 0x07, 2, 198},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(testing::Message() << "rate " << int(c.rate) << (c.timing == TimingPal ? " PAL" : " NTSC"));
+        setTimingMode(c.timing);
+        powerOnWithProgram({0xEA});
+        const uint64_t start = 1000;
+        machine.run.cyclesExecuted = start;
+        cpuWrite(0x4010, c.rate);
         cpuWrite(0x4013, c.length);
-        cpuWrite(0x4012, c.address);
-        EXPECT_EQ(machine.apu.dmcSampleAddress, start);
-        EXPECT_EQ(machine.apu.dmcLength, 128 * c.length + 1);
-        for (int i = 0; i < SampleBufferSize; ++i) {
-            uint8_t expected = i < c.copied ? static_cast<uint8_t>(i | 1) : 0;
-            ASSERT_EQ(machine.apu.dmcSamples[i], expected) << "byte " << i << " of a copy from " << std::hex << start;
-        }
+        cpuWrite(Status, 0x10);
+        const uint64_t lastRead = start + uint64_t{128} * c.length * c.period;
+        machine.run.cyclesExecuted = lastRead - 8 * c.period - 1;
+        EXPECT_EQ(cpuRead(Status) & 0x10, 0x10);
+        machine.run.cyclesExecuted = lastRead;
+        EXPECT_EQ(cpuRead(Status) & 0x10, 0) << "all " << 16 * c.length + 1 << " bytes read";
     }
+}
+
+TEST_F(ApuTest, SampleStatusFollowsStartStopAndLoop) {
+    machine.run.cyclesExecuted = 100;
+    cpuWrite(0x4013, 0x00);  // one byte: read at once
+    cpuWrite(Status, 0x10);
+    EXPECT_EQ(cpuRead(Status) & 0x10, 0);
+
+    cpuWrite(0x4013, 0x10);
+    cpuWrite(Status, 0x10);
+    EXPECT_EQ(cpuRead(Status) & 0x10, 0x10);
+    cpuWrite(Status, 0x00);
+    EXPECT_EQ(cpuRead(Status) & 0x10, 0) << "clearing bit 4 drops the bytes left";
+
+    cpuWrite(0x4010, 0x4F);  // loop, fastest rate
+    cpuWrite(0x4013, 0x00);
+    cpuWrite(Status, 0x10);
+    machine.run.cyclesExecuted += 100000;
+    EXPECT_EQ(cpuRead(Status) & 0x10, 0x10) << "a looping sample never runs out";
+}
+
+// Sample bytes come from the CPU's view as it is when they are read; after
+// $FFFF the reader goes on at $8000. A $4013 write with no $4012 write plays
+// from $C000.
+TEST_F(ApuTest, SampleReaderStaysInsideTheCpuView) {
+    machine.run.cyclesExecuted = 100;
+    cpuWrite(0x4013, 0x01);
+    cpuWrite(Status, 0x10);
+    EXPECT_EQ(machine.sound.sample.address, 0xC001);
+    cpuWrite(Status, 0x00);
+    cpuWrite(0x4010, 0x0F);  // 54 cycles a bit
+    cpuWrite(0x4012, 0xFF);
+    cpuWrite(0x4013, 0x10);
+    cpuWrite(Status, 0x10);
+    machine.run.cyclesExecuted += 80 * 8 * 54;
+    cpuRead(Status);
+    const int read = 257 - machine.sound.sample.bytesRemaining;
+    ASSERT_GT(read, 64);
+    EXPECT_EQ(machine.sound.sample.address, 0x8000 + read - 64);
 }
 
 }  // namespace

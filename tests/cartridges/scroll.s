@@ -4,8 +4,9 @@
 ; label and a dot grid. The scroll of (100, 60) puts the corner where all four
 ; tables meet into the upper picture. When sprite 0's hit flag shows (tile row
 ; 22), the program writes PPUADDR = $2B60, row 27 of name table 2: from the
-; next line the picture continues from that row with no scroll (the address's
-; bits 12-13, 2 here, count as fine rows, so the row starts two lines in). Run under PAL
+; next line the picture continues from that row with no coarse scroll (the
+; address's bits 12-13, 2 here, are the fine row, so the row starts two lines
+; in; the fine X of the frame's scroll, 100 AND 7 = 4, stays). Run under PAL
 ; timing the picture shows 16 lines more at the bottom.
 
 .include "nes.inc"

@@ -68,10 +68,14 @@ TEST_F(AddressingTest, CyclesAreChargedFromTheTableAlone) {
         {"LDA abs,X across a page", {0xBD, 0xFF, 0x12}, 0, 4},
         {"STA abs,X", {0x9D, 0x00, 0x03}, 0, 4},
         {"STA (zp),Y", {0x91, 0x10}, 0, 5},
-        {"undefined $3A", {0x3A}, 0, 2},
-        {"undefined $04", {0x04}, 0, 2},
-        {"undefined $54", {0x54}, 0, 0},
-        {"undefined $02", {0x02}, 0, 0},
+        {"NOP $3A", {0x3A}, 0, 2},
+        {"NOP zp $04", {0x04, 0x10}, 0, 3},
+        {"NOP zp,X $54", {0x54, 0x10}, 0, 4},
+        {"NOP abs,X across a page", {0x1C, 0xFF, 0x12}, 0, 4},
+        {"LAX (zp),Y", {0xB3, 0x10}, 0, 5},
+        {"DCP abs,Y", {0xDB, 0x00, 0x03}, 0, 7},
+        {"ISC (zp,X)", {0xE3, 0x10}, 0, 8},
+        {"undefined $02", {0x02}, 0, 2},
     };
     machine.cpu.X = 1;
     for (const CycleCase& c : cases) {
@@ -80,17 +84,23 @@ TEST_F(AddressingTest, CyclesAreChargedFromTheTableAlone) {
     }
 }
 
-TEST_F(AddressingTest, UndefinedOpcodesAdvanceOneBytePumpingTwiceUnlessImplied) {
-    const struct {
-        uint8_t opcode;
-        uint64_t pumps;
-    } cases[] = {{0x02, 2}, {0xFF, 2}, {0x04, 0}, {0x54, 0}};
-    for (const auto& c : cases) {
+// The opcodes that halt or misbehave on the console stay one-byte no-ops that
+// let the window handle its messages twice.
+TEST_F(AddressingTest, UndefinedOpcodesAdvanceOneBytePumpingTwice) {
+    for (uint8_t opcode : {0x02, 0xF2, 0x8B, 0xAB, 0x93, 0x9C, 0x9E, 0xBB}) {
         uint64_t before = host.pumpCount;
-        runAt0200({c.opcode, 0xA9, 0x01});
-        EXPECT_EQ(machine.cpu.PC, 0x0201) << std::hex << int(c.opcode);
-        EXPECT_EQ(host.pumpCount - before, c.pumps) << std::hex << int(c.opcode);
+        EXPECT_EQ(runAt0200({opcode, 0xA9, 0x01}), 2) << std::hex << int(opcode);
+        EXPECT_EQ(machine.cpu.PC, 0x0201) << std::hex << int(opcode);
+        EXPECT_EQ(host.pumpCount - before, 2u) << std::hex << int(opcode);
     }
+}
+
+TEST_F(AddressingTest, ARunOfUndefinedBytesStillEndsTheScanline) {
+    for (uint16_t a = 0x0200; a < 0x0400; ++a) poke(a, {0x02});
+    machine.cpu.PC = 0x0200;
+    machine.run.cyclesLeft = 113;
+    runScanlineInstructions();
+    EXPECT_EQ(machine.cpu.PC, 0x0200 + 57);
 }
 
 TEST_F(AddressingTest, ImmediateStoreWritesToPageZero) {

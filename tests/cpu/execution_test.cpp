@@ -87,7 +87,7 @@ TEST_F(ExecutionTest, JsrPushesTheLastByteOfItselfAndRtsResumesAfterIt) {
     EXPECT_EQ(machine.cpu.PC, 0xC003);
 }
 
-TEST_F(ExecutionTest, BrkAndRtiResumeTwoBytesOnWithBreakStillSet) {
+TEST_F(ExecutionTest, BrkAndRtiResumeTwoBytesOnAndPLeavesBreakClear) {
     powerOnWithProgram({});
     machine.bus.PrgView[0x4000] = 0x00;  // BRK at $C000
     machine.bus.PrgView[0x7FFE] = 0x00;  // IRQ/BRK vector: $0300
@@ -100,10 +100,12 @@ TEST_F(ExecutionTest, BrkAndRtiResumeTwoBytesOnWithBreakStillSet) {
     EXPECT_EQ(stackAt(0xFF), 0xC0);
     EXPECT_EQ(stackAt(0xFE), 0x02);
     EXPECT_EQ(stackAt(0xFD), FlagBit5 | FlagBreak);
-    EXPECT_TRUE(machine.cpu.P & FlagInterrupt);
+    EXPECT_EQ(machine.cpu.P, FlagBit5 | FlagInterrupt);
     stepInstruction();
     EXPECT_EQ(machine.cpu.PC, 0xC002);
-    EXPECT_TRUE(machine.cpu.P & FlagBreak);
+    EXPECT_EQ(machine.cpu.P, FlagBit5);
+    takeIrq();
+    EXPECT_EQ(stackAt(0xFD), FlagBit5) << "an IRQ after a BRK must not look like one";
 }
 
 TEST_F(ExecutionTest, InterruptsResumeAtTheInterruptedInstruction) {
@@ -112,14 +114,53 @@ TEST_F(ExecutionTest, InterruptsResumeAtTheInterruptedInstruction) {
     machine.bus.PrgView[0x7FFB] = 0x03;
     poke(0x0300, {0x40});  // RTI
     machine.cpu.PC = 0x8123;
-    machine.cpu.P = FlagCarry;
+    machine.cpu.P = FlagBit5 | FlagCarry;
     takeNmi();
     EXPECT_EQ(stackAt(0xFF), 0x81);
     EXPECT_EQ(stackAt(0xFE), 0x23);
-    EXPECT_EQ(stackAt(0xFD), FlagCarry);
     stepInstruction();
     EXPECT_EQ(machine.cpu.PC, 0x8123);
-    EXPECT_EQ(machine.cpu.P, FlagCarry);
+    EXPECT_EQ(machine.cpu.P, FlagBit5 | FlagCarry);
+}
+
+// B lives only in a pushed copy of P: set by PHP and BRK, clear for NMI and
+// IRQ; bit 5 is always pushed set.
+TEST_F(ExecutionTest, PushedStatusCarriesBreakOnlyFromSoftware) {
+    enum Push { Php, Brk, Nmi, Irq };
+    const struct {
+        const char* name;
+        Push push;
+        uint8_t pushed;
+    } cases[] = {{"PHP", Php, 0xF1}, {"BRK", Brk, 0xF1}, {"NMI", Nmi, 0xE1}, {"IRQ", Irq, 0xE1}};
+    for (const auto& c : cases) {
+        machine.cpu.S = 0xFF;
+        machine.cpu.P = FlagNegative | FlagOverflow | FlagCarry;  // bit 5 clear, as no pull leaves it
+        switch (c.push) {
+            case Php: runAt(0x0200, {0x08}); break;
+            case Brk: runAt(0x0200, {0x00}); break;
+            case Nmi: takeNmi(); break;
+            case Irq: takeIrq(); break;
+        }
+        EXPECT_EQ(stackAt(machine.cpu.S + 1), c.pushed) << c.name;
+        EXPECT_FALSE(machine.cpu.P & FlagBreak) << c.name;
+    }
+}
+
+TEST_F(ExecutionTest, PulledStatusDropsBreakAndKeepsBit5) {
+    const struct {
+        const char* name;
+        uint8_t opcode;
+        uint8_t pulled, p;
+    } cases[] = {{"PLP all set", 0x28, 0xFF, 0xEF}, {"PLP all clear", 0x28, 0x00, 0x20},
+                 {"RTI all set", 0x40, 0xFF, 0xEF}, {"RTI all clear", 0x40, 0x00, 0x20}};
+    for (const auto& c : cases) {
+        machine.cpu.S = 0xFC;
+        machine.bus.StackPage[0xFD] = c.pulled;
+        machine.bus.StackPage[0xFE] = 0x00;  // RTI's resume address: $0200
+        machine.bus.StackPage[0xFF] = 0x02;
+        runAt(0x0200, {c.opcode});
+        EXPECT_EQ(machine.cpu.P, c.p) << c.name;
+    }
 }
 
 TEST_F(ExecutionTest, IrqIsRefusedWhileInterruptsAreDisabledAndNotKept) {
@@ -143,15 +184,6 @@ TEST_F(ExecutionTest, StackWrapsInsideItsPage) {
     runAt(0x0200, {0x68});  // PLA
     EXPECT_EQ(machine.cpu.A, 0x99);
     EXPECT_EQ(machine.cpu.S, 0x00);
-}
-
-TEST_F(ExecutionTest, PushedStatusKeepsEveryBitAsItIs) {
-    machine.cpu.P = 0xC3;
-    runAt(0x0200, {0x08});  // PHP
-    EXPECT_EQ(stackAt(machine.cpu.S + 1), 0xC3);
-    machine.cpu.P = 0;
-    runAt(0x0200, {0x28});  // PLP
-    EXPECT_EQ(machine.cpu.P, 0xC3);
 }
 
 TEST_F(ExecutionTest, BitCopiesTheTopBitsOfMemory) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 
 #include "core/cpu/cpu_bus.h"
 #include "core/machine/cartridge_loader.h"
@@ -128,6 +129,48 @@ TEST_F(LoaderTest, UnreadableFileAndCancelledDialogChangeNothing) {
     EXPECT_EQ(machine.bus.PrgView[0], 0xEA);
 }
 
+// A folder or a named pipe is not opened at all (a pipe would block the
+// open), and a file without the iNES signature is not taken for a cartridge:
+// each is refused with a message before anything of the loaded cartridge,
+// its save file included, changes.
+TEST_F(LoaderTest, WhatIsNotAnInesFileIsRefusedAndChangesNothing) {
+    CartridgeFile first;
+    first.flags(0x03).numberedBanks();  // battery, vertical
+    ASSERT_EQ(load(first, "first.nes"), LoadOutcome::Loaded);
+    cpuWrite(0x6000, 0x42);
+    std::filesystem::create_directory(dir.path("folder.nes"));
+    ASSERT_EQ(mkfifo(dir.path("pipe.nes").c_str(), 0600), 0);
+    writeBytes(dir.path("text.nes"), std::vector<uint8_t>(24592, 'x'));
+    CartridgeFile lowercase;
+    lowercase.header[0] = 'n';
+    lowercase.write(dir.path("lowercase.nes"));
+    writeBytes(dir.path("short.nes"), {'N', 'E', 'S'});
+    struct Case {
+        const char* name;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"folder.nes", "cannot be opened: it is a folder"},
+        {"pipe.nes", "cannot be opened: it is not a regular file"},
+        {"text.nes", "is not an iNES cartridge"},
+        {"lowercase.nes", "is not an iNES cartridge"},
+        {"short.nes", "is not an iNES cartridge"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(load(dir.path(c.name)), LoadOutcome::Refused) << c.name;
+        ASSERT_EQ(host.messages.size(), 1u) << c.name;
+        EXPECT_NE(host.messages[0].text.find(c.says), std::string::npos) << host.messages[0].text;
+        EXPECT_EQ(machine.cartridge.prgPages, 1) << c.name;
+        EXPECT_EQ(machine.cartridge.sramEnabled, 1) << c.name;
+        EXPECT_EQ(machine.bus.PrgView[0x2000], 1) << c.name;
+        EXPECT_EQ(pageAt(0x2400), 1) << c.name;
+        EXPECT_TRUE(machine.cartridge.saveFile.isOpen()) << c.name;
+    }
+    EXPECT_EQ(fileBytes(dir.path("first.sav")), std::vector<uint8_t>(8192, 0)) << "not written back";
+    shutDown();
+    EXPECT_EQ(fileBytes(dir.path("first.sav"))[0], 0x42);
+}
+
 TEST_F(LoaderTest, TruncatedFileLoadsWhatIsThere) {
     CartridgeFile cartridge;
     cartridge.pages(2, 1).numberedBanks();
@@ -156,8 +199,8 @@ TEST_F(LoaderTest, Mmc3GetsAZeroSaveFileThatIsNotRead) {
     machine.bus.BatteryRam[0] = 0x77;
     CartridgeFile cartridge;
     cartridge.mapper(4);
-    ASSERT_EQ(load(cartridge, "game.nezz"), LoadOutcome::Loaded);
-    EXPECT_EQ(fileBytes(dir.path("game.nsav")), std::vector<uint8_t>(8192, 0));
+    ASSERT_EQ(load(cartridge, "game.nes"), LoadOutcome::Loaded);
+    EXPECT_EQ(fileBytes(dir.path("game.sav")), std::vector<uint8_t>(8192, 0));
     EXPECT_EQ(machine.bus.BatteryRam[0], 0x77);
     EXPECT_TRUE(host.messages.empty());
 }
@@ -173,6 +216,27 @@ TEST_F(LoaderTest, BatteryRamIsWrittenBackOnceAtTheNextLoad) {
     writeBytes(dir.path("saved.sav"), std::vector<uint8_t>(8192, 0));
     shutDown();
     EXPECT_EQ(fileBytes(dir.path("saved.sav"))[0x123], 0) << "the closed save file is not written again";
+}
+
+// A three-letter extension gives way to "sav" as it always did; any other
+// extension is replaced and a name without one gets ".sav", so no part of the
+// name is cut off.
+TEST_F(LoaderTest, SaveFileNameReplacesTheExtension) {
+    std::filesystem::create_directory(dir.path("my.games"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"game.nes", "game.sav"},   {"game.NES", "game.sav"},       {"game.n", "game.sav"},
+        {"game", "game.sav"},       {"game.nezz", "game.sav"},      {"a.b.nes", "a.b.sav"},
+        {"game.", "game.sav"},      {"my.games/game", "my.games/game.sav"},
+    };
+    for (auto [cartridgeName, saveName] : cases) {
+        CartridgeFile cartridge;
+        cartridge.flags(0x02);
+        ASSERT_EQ(load(cartridge, cartridgeName), LoadOutcome::Loaded) << cartridgeName;
+        EXPECT_EQ(std::string(machine.cartridge.saveFileName), dir.path(saveName).string());
+        EXPECT_TRUE(std::filesystem::exists(dir.path(saveName))) << cartridgeName;
+        shutDown();
+        std::filesystem::remove(dir.path(saveName));
+    }
 }
 
 TEST_F(LoaderTest, SaveFileThatWouldBeTheCartridgeIsNeverOpened) {

@@ -48,9 +48,19 @@ TEST_F(FrameLoopTest, VblankIsRaisedAtLine240AndOnlyThePeriodEndsAtTheWrap) {
     EXPECT_EQ(machine.ppu.vblank, 1);
 }
 
-TEST_F(FrameLoopTest, EveryScanlineGetsTheFullBudgetAgain) {
-    runLines(1);
-    EXPECT_EQ(machine.run.cyclesLeft, 113);
+TEST_F(FrameLoopTest, TheNextLineOwesTheOvershootOfTheLast) {
+    struct BudgetCase {
+        int8_t leftAtLineEnd;
+        int8_t nextBudget;
+    } const cases[] = {{0, 113}, {-2, 111}, {-6, 107}, {-128, -15}, {1, 113}, {127, 113}};
+    for (const BudgetCase& c : cases) {
+        machine.run.cyclesLeft = c.leftAtLineEnd;
+        nextScanline();
+        EXPECT_EQ(machine.run.cyclesLeft, c.nextBudget) << int(c.leftAtLineEnd) << " left";
+    }
+}
+
+TEST_F(FrameLoopTest, BothTimingsHave113CyclesALine) {
     setTimingMode(TimingPal);
     EXPECT_EQ(machine.timing.cyclesPerScanline, 113);
     setTimingMode(7);

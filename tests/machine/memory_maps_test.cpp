@@ -35,15 +35,16 @@ TEST_F(MemoryMapTest, RegisterSpaceReadsZeroAndDropsUntrappedWrites) {
     EXPECT_EQ(machine.bus.CpuAddressMap[0x5FFF], &machine.bus.IoRegisterBytes[7]);
 }
 
-TEST_F(MemoryMapTest, CartridgeRamAnswersOnlyWhileEnabled) {
-    cpuWrite(0x6000, 0x42);
-    EXPECT_EQ(machine.bus.BatteryRam[0], 0) << "a write with the RAM disabled stores nothing";
-    machine.bus.BatteryRam[0] = 0x42;
-    EXPECT_EQ(cpuRead(0x6000), 0);
-    machine.cartridge.sramEnabled = 1;
-    EXPECT_EQ(cpuRead(0x6000), 0x42);
-    cpuWrite(0x7FFF, 0x24);
-    EXPECT_EQ(machine.bus.BatteryRam[0x1FFF], 0x24);
+TEST_F(MemoryMapTest, CartridgeRamAnswersWhateverTheBatteryBit) {
+    for (uint8_t battery : {0, 1}) {
+        machine.cartridge.sramEnabled = battery;
+        const uint8_t value = static_cast<uint8_t>(0x42 + battery);
+        cpuWrite(0x6000, value);
+        cpuWrite(0x7FFF, static_cast<uint8_t>(~value));
+        EXPECT_EQ(machine.bus.BatteryRam[0], value) << "battery bit " << int(battery);
+        EXPECT_EQ(cpuRead(0x6000), value) << "battery bit " << int(battery);
+        EXPECT_EQ(cpuRead(0x7FFF), static_cast<uint8_t>(~value)) << "battery bit " << int(battery);
+    }
 }
 
 TEST_F(MemoryMapTest, WritesToRomNeverChangeWhatIsRead) {

@@ -80,8 +80,10 @@ TEST_F(SaveFileTest, BatteryRamSurvivesPlayAnotherCartridgeAndAReload) {
     EXPECT_EQ(cpuRead(0x7FFF), 0xA5);
 }
 
-// Every MMC3 cartridge gets a save file, but without the battery bit it is
-// neither read at load nor written until the game has enabled its RAM.
+// Every MMC3 cartridge gets a save file, but without the battery bit a new
+// one is not read at load, and none is written until the game has enabled its
+// RAM. A file that was already there is read first, so writing it back keeps
+// what it held.
 TEST_F(SaveFileTest, Mmc3WithoutBatteryIsSavedOnlyAfterItsRamIsEnabled) {
     writeCartridge(dir.path("mmc3.nes"), 4, 0, WaitForever);
     writeCartridge(dir.path("plain.nes"), 0, 0, WaitForever);
@@ -89,21 +91,41 @@ TEST_F(SaveFileTest, Mmc3WithoutBatteryIsSavedOnlyAfterItsRamIsEnabled) {
     load(dir.path("mmc3.nes"));
     const std::vector<uint8_t> empty(SaveFileSize, 0);
     EXPECT_EQ(fileBytes(dir.path("mmc3.sav")), empty);
-    cpuWrite(0x6000, 0x42);  // RAM still disabled: dropped
+    cpuWrite(0x6000, 0x42);  // RAM not enabled: not for the save file
     load(dir.path("plain.nes"));
     EXPECT_EQ(fileBytes(dir.path("mmc3.sav")), empty);
 
     writeFile(dir.path("mmc3.sav"), std::vector<uint8_t>(SaveFileSize, 0x77));
     load(dir.path("mmc3.nes"));
     cpuWrite(0xA001, 0x80);
-    EXPECT_EQ(cpuRead(0x6001), 0) << "the save file is not read without the battery bit";
+    EXPECT_EQ(cpuRead(0x6001), 0x77) << "an existing save file is read";
     cpuWrite(0x6000, 0x42);
     load(dir.path("plain.nes"));
-    std::vector<uint8_t> expected = empty;
+    std::vector<uint8_t> expected(SaveFileSize, 0x77);
     expected[0] = 0x42;
     EXPECT_EQ(fileBytes(dir.path("mmc3.sav")), expected);
 }
 
+// Stopping with Run/Stop saves what the game changed, so a later crash loses
+// nothing; a save file whose RAM is unchanged is not written at all.
+TEST_F(SaveFileTest, RunStopSavesChangedBatteryRam) {
+    writeCartridge(dir.path("game.nes"), 1, BatteryFlag,
+                   {0xA9, 0x5A, 0x8D, 0x00, 0x60,  // LDA #$5A, STA $6000
+                    0x4C, 0x05, 0xE0});            // JMP *
+    writeCartridge(dir.path("idle.nes"), 1, BatteryFlag, WaitForever);
+    load(dir.path("game.nes"));
+    runFrames(2);
+    EXPECT_EQ(fileBytes(dir.path("game.sav"))[0], 0x5A) << "saved at the stop";
+    EXPECT_TRUE(machine.cartridge.saveFile.isOpen()) << "and kept for the next write";
+
+    load(dir.path("idle.nes"));
+    const std::vector<uint8_t> elsewhere(SaveFileSize, 0x33);
+    writeFile(dir.path("idle.sav"), elsewhere);  // the file changes behind the program's back
+    runFrames(2);
+    EXPECT_EQ(fileBytes(dir.path("idle.sav")), elsewhere) << "unchanged RAM is not written";
+}
+
+// The save is replaced as a whole: no temporary file is left beside it.
 TEST_F(SaveFileTest, ExitWritesTheSaveFileOnce) {
     writeCartridge(dir.path("game.nes"), 1, BatteryFlag, WaitForever);
     load(dir.path("game.nes"));
@@ -113,6 +135,9 @@ TEST_F(SaveFileTest, ExitWritesTheSaveFileOnce) {
     cpuWrite(0x6000, 2);
     shutDown();
     EXPECT_EQ(fileBytes(dir.path("game.sav"))[0], 1);
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path(""))) ++files;
+    EXPECT_EQ(files, 2u) << "game.nes and game.sav only";
 }
 
 }  // namespace

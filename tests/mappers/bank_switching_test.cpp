@@ -30,7 +30,8 @@ TEST_F(BankSwitchingTest, PowerOnCopiesTheResetRowOfTheMapper) {
     };
     const ResetCase cases[] = {
         {0, 2, {0, 1, 0, 1}},      {0, 4, {0, 1, 2, 3}},   {7, 16, {0, 1, 2, 3}},
-        {9, 16, {0, 13, 14, 15}}, {91, 8, {6, 7, 6, 7}}, {2, 0, {0, 1, 126, 127}},
+        {9, 16, {0, 13, 14, 15}}, {91, 8, {6, 7, 6, 7}}, {7, 2, {0, 1, 0, 1}},
+        {66, 2, {0, 1, 0, 1}},    {2, 0, {0, 1, 126, 127}},
     };
     for (const ResetCase& c : cases) {
         numberImages(c.prgBanks, 8);
@@ -95,13 +96,33 @@ TEST_F(BankSwitchingTest, BankNumbersPastTheImagesWrapInsideThem) {
     EXPECT_EQ(machine.ppuMemory.PatternMemory[0], 3);
 }
 
+TEST_F(BankSwitchingTest, SelectsPastTheCartridgeWrapInsideIt) {
+    struct WrapCase {
+        int prgBanks, chrPages;
+        int16_t prgSelect, chrSelect;
+        int prgBank, chrPage;
+    };
+    const WrapCase cases[] = {
+        {2, 8, 3, 9, 1, 1}, {6, 24, 7, 30, 1, 6}, {16, 24, 255, 300, 15, 12}, {4, 8, -1, -1, 3, 7},
+    };
+    for (const WrapCase& c : cases) {
+        numberImages(c.prgBanks, c.chrPages);
+        machine.banks.prgSelects[0] = c.prgSelect;
+        machine.banks.chrSelects[0] = c.chrSelect;
+        applyPrgSelects();
+        applyChrSelects();
+        EXPECT_EQ(bankAt(0x8000), c.prgBank) << c.prgBanks << " banks, select " << c.prgSelect;
+        EXPECT_EQ(machine.ppuMemory.PatternMemory[0], c.chrPage) << c.chrPages << " pages, select " << c.chrSelect;
+    }
+}
+
 TEST_F(BankSwitchingTest, CartridgeRamWritesStoreBeforeTheBoardSeesThem) {
     machine.cartridge.sramEnabled = 1;
     mapperWrite(0x7FFD, 0x12);
     EXPECT_EQ(machine.bus.BatteryRam[0x1FFD], 0x12);
     machine.cartridge.sramEnabled = 0;
     mapperWrite(0x6000, 0x34);
-    EXPECT_EQ(machine.bus.BatteryRam[0], 0);
+    EXPECT_EQ(machine.bus.BatteryRam[0], 0x34) << "the battery bit decides only about the save file";
 }
 
 }  // namespace

@@ -14,10 +14,13 @@ namespace varkel::test {
 
 namespace {
 
-// A window marked as never loaded holds whatever it held before.
-bool holdsCopy(const uint8_t* window, const uint8_t* image, int16_t bank, int imageBanks, int size) {
+// A window marked as never loaded holds whatever it held before. Selects wrap
+// inside the cartridge's own banks, or the image's when it has none.
+bool holdsCopy(const uint8_t* window, const uint8_t* image, int16_t bank, int cartridgeBanks, int imageBanks,
+               int size) {
     if (bank == NoBank) return true;
-    const int inImage = ((bank % imageBanks) + imageBanks) % imageBanks;
+    const int banks = cartridgeBanks > 0 ? cartridgeBanks : imageBanks;
+    const int inImage = ((bank % banks) + banks) % banks;
     return std::memcmp(window, image + inImage * size, size) == 0;
 }
 
@@ -70,14 +73,14 @@ NameTablePages BoardTest::mirroring() {
 bool BoardTest::copiesMatchWindows() {
     const BankTable& banks = machine.banks;
     for (int w = 0; w < 4; ++w) {
-        if (!holdsCopy(machine.bus.PrgView + w * PrgBankSize, machine.PrgImage, banks.prgWindows[w], PrgImageBanks,
-                       PrgBankSize)) {
+        if (!holdsCopy(machine.bus.PrgView + w * PrgBankSize, machine.PrgImage, banks.prgWindows[w],
+                       machine.cartridge.prgBankCount, PrgImageBanks, PrgBankSize)) {
             return false;
         }
     }
     for (int s = 0; s < 8; ++s) {
         if (!holdsCopy(machine.ppuMemory.PatternMemory + s * ChrBankSize, machine.ChrImage, banks.chrWindows[s],
-                       ChrImageBanks, ChrBankSize)) {
+                       machine.cartridge.chrBankCount, ChrImageBanks, ChrBankSize)) {
             return false;
         }
     }

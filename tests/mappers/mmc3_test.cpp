@@ -64,19 +64,21 @@ BOARD_COUNTER_TABLE(Mmc3, Mmc3Counters);
 
 using Mmc3Test = BoardTest;
 
-TEST_F(Mmc3Test, A001SwitchesTheBatteryRam) {
+// $A001 bit 7 decides whether the RAM goes to the save file; the RAM itself
+// answers either way.
+TEST_F(Mmc3Test, A001DecidesOnlyAboutTheSaveFile) {
     insertCartridge(4);
     ASSERT_FALSE(machine.cartridge.sramEnabled);
     cpuWrite(0x6000, 0x11);
-    EXPECT_EQ(cpuRead(0x6000), 0);
+    EXPECT_EQ(cpuRead(0x6000), 0x11);
     cpuWrite(0xA001, 0x80);
+    EXPECT_TRUE(machine.cartridge.sramEnabled);
     cpuWrite(0x7FFF, 0x22);
-    EXPECT_EQ(cpuRead(0x7FFF), 0x22);
     cpuWrite(0xA001, 0x00);
-    EXPECT_EQ(cpuRead(0x7FFF), 0);
-    cpuWrite(0x7FFF, 0x33);
-    cpuWrite(0xA001, 0x80);
+    EXPECT_FALSE(machine.cartridge.sramEnabled);
     EXPECT_EQ(cpuRead(0x7FFF), 0x22);
+    cpuWrite(0x7FFF, 0x33);
+    EXPECT_EQ(cpuRead(0x7FFF), 0x33);
 }
 
 // A program that arms the counter for line 10 and waits, with interrupts

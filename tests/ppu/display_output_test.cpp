@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -153,11 +157,30 @@ TEST_F(DisplayTest, ScreenshotsOnlyInEightAndTwentyFourBitDepths) {
 
 // A full disk (the partial file leads to /dev/full) and a name taken by a
 // folder: an error box that says why, and no partial file left behind.
+// Files left beside the screenshot by an unfinished write.
+std::vector<std::string> partialScreenshots() {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(std::string(ScreenshotFileName) + ".")) found.push_back(name);
+    }
+    return found;
+}
+
+// The file-size limit stands in for a full disk: writes past 4 KB fail.
 TEST_F(DisplayTest, ScreenshotThatCannotBeWrittenLeavesNoPartialFile) {
-    const std::string partial = std::string(ScreenshotFileName) + ".partial";
-    const struct { const char* what; std::function<void()> spoil; } cases[] = {
-        {"full disk", [&] { std::filesystem::create_symlink("/dev/full", partial); }},
-        {"name taken", [&] { std::filesystem::create_directory(ScreenshotFileName); }},
+    rlimit unlimited{};
+    getrlimit(RLIMIT_FSIZE, &unlimited);
+    const struct { const char* what; std::function<void()> spoil; std::function<void()> mend; } cases[] = {
+        {"full disk",
+         [&] {
+             std::signal(SIGXFSZ, SIG_IGN);
+             rlimit full = unlimited;
+             full.rlim_cur = 4096;
+             setrlimit(RLIMIT_FSIZE, &full);
+         },
+         [&] { setrlimit(RLIMIT_FSIZE, &unlimited); }},
+        {"name taken", [&] { std::filesystem::create_directory(ScreenshotFileName); }, [] {}},
     };
     for (const auto& c : cases) {
         c.spoil();
@@ -165,10 +188,11 @@ TEST_F(DisplayTest, ScreenshotThatCannotBeWrittenLeavesNoPartialFile) {
         drawRowStripes();
         machine.display.screenshotRequested = 1;
         presentDrawnFrame();
+        c.mend();
         ASSERT_EQ(host.messages.size(), 1u) << c.what;
         EXPECT_EQ(host.messages[0].caption, "Varkel Error");
         EXPECT_NE(host.messages[0].text.find("could not be saved"), std::string::npos) << host.messages[0].text;
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(partial))) << c.what;
+        EXPECT_EQ(partialScreenshots(), std::vector<std::string>()) << c.what;
         EXPECT_FALSE(std::filesystem::is_regular_file(ScreenshotFileName)) << c.what;
         std::filesystem::remove(ScreenshotFileName);
     }

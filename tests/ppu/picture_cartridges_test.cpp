@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <set>
 #include <string>
 
@@ -48,11 +50,16 @@ struct ExpectedPicture {
 
 const ExpectedPicture ExpectedPictures[] = {
     {"background.nes", TimingNtsc, 10, 0xCE688C95, nullptr},
-    {"scroll.nes", TimingNtsc, 10, 0xCB02B494, nullptr},
-    {"scroll.nes", TimingPal, 10, 0xFCD058C1, nullptr},
+    {"scroll.nes", TimingNtsc, 10, 0x86D999D2, nullptr},
+    {"scroll.nes", TimingPal, 10, 0x07CF3FA6, nullptr},
     {"sprites.nes", TimingNtsc, 10, 0xA1577AE9, nullptr},
     {"sprite0.nes", TimingNtsc, 10, 0x8C2366B4, "SPRITE 0 TESTS PASSED"},
     {"vram.nes", TimingNtsc, 10, 0xA461AE37, "VRAM TESTS PASSED"},
+    {"split.nes", TimingNtsc, 10, 0x4602E300, nullptr},
+    {"chrrom.nes", TimingNtsc, 10, 0x00274A21, "CHR ROM TESTS PASSED"},
+    {"wram.nes", TimingNtsc, 10, 0xC56886A1, "WORK RAM TESTS PASSED"},
+    {"prgwrap.nes", TimingNtsc, 10, 0x8766B0A4, "BANK WRAP TESTS PASSED"},
+    {"vblank_wait.nes", TimingNtsc, 60, 0xFC8BA392, "VBLANK WAIT PASSED"},
     {"varkel-demo.nes", TimingNtsc, 100, 0xECABC6A8, nullptr},
 };
 
@@ -95,6 +102,59 @@ TEST_F(PictureTest, Nes15TitlePictureIsTheSameInTwoRuns) {
     for (int y = 0; y < 224; ++y) colours.insert(pictureColours(y), pictureColours(y) + 256);
     EXPECT_GE(colours.size(), 4u) << "the title picture has its board, tiles and text";
 }
+
+// The external cartridges run from a copy: a board with cartridge RAM gets a
+// save file beside the cartridge, which must not land in the corpus.
+class ExternalPictureTest : public PictureTest {
+protected:
+    void loadCopyOf(const std::filesystem::path& rom) {
+        const std::filesystem::path copy = dir.path(rom.filename().string());
+        std::filesystem::copy_file(rom, copy);
+        setTimingMode(TimingNtsc);
+        machine.frame.frameSkip = 1;
+        host.dialogAnswer = copy.string();
+        ASSERT_EQ(loadCartridge(), LoadOutcome::Loaded) << rom;
+    }
+    static int rowsShowingMoreThanTheBackdrop() {
+        const uint8_t backdrop = machine.ppuMemory.PaletteMemory[0];
+        int rows = 0;
+        for (int y = 0; y < machine.timing.visibleLines; ++y) {
+            const uint8_t* row = pictureColours(y);
+            rows += std::any_of(row, row + 256, [backdrop](uint8_t c) { return c != backdrop; }) ? 1 : 0;
+        }
+        return rows;
+    }
+    TempDir dir;
+};
+
+// The demo changes the scroll on every line with $2006, $2005, $2005, $2006;
+// each line must land where the shared scroll address puts it.
+TEST_F(ExternalPictureTest, RasterDemoDrawsItsBars) {
+    SKIP_WITHOUT_ROMS(rom, "mappers/rastesam4-mmc3.nes");
+    loadCopyOf(rom);
+    runner::runFrames(host, 120);
+    EXPECT_GE(rowsShowingMoreThanTheBackdrop(), 20) << "black with a line or two before";
+}
+
+// Both wait for VBlank with two PPUStat reads a round and then turn the
+// picture on; the overshoot carried from line to line lets the wait end.
+class ExternalVblankWaitTest : public ExternalPictureTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ExternalVblankWaitTest, WaitForVblankEnds) {
+    SKIP_WITHOUT_ROMS(rom, GetParam());
+    loadCopyOf(rom);
+    bool pictureTurnedOn = false;
+    runner::runFrames(host, 120, [&](long) { pictureTurnedOn = pictureTurnedOn || machine.ppu.showBackground; });
+    EXPECT_TRUE(pictureTurnedOn) << "still in the start-up wait";
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, ExternalVblankWaitTest,
+                         ::testing::Values("mappers/litewall-mmc1-battery.nes", "ppu/full_palette.nes"),
+                         [](const auto& info) {
+                             std::string name = std::filesystem::path(info.param).stem().string();
+                             for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace varkel::test

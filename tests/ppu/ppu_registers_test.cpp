@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/cpu/cpu_bus.h"
+#include "core/machine/frame_loop.h"
 #include "core/mappers/bank_switching.h"
 #include "core/machine/run_control.h"
 #include "core/ppu/ppu_registers.h"
@@ -54,14 +55,40 @@ const std::vector<RegisterCase>& registerCases() {
              EXPECT_EQ(ppuByte(0x2005), 0xAA);
              EXPECT_EQ(machine.ppu.vramAddress, 0x2006);
          }},
+        {"ChrRomDropsPatternWrites",
+         [] {
+             machine.cartridge.chrBankCount = 8;
+             ppuByte(0x1FFF) = 0x5A;
+             machine.ppu.vblankPeriod = 1;
+         },
+         {w(0x2006, 0x1F), w(0x2006, 0xFF), w(0x2007, 0x01), w(0x2007, 0x02)},
+         [] {
+             EXPECT_EQ(ppuByte(0x1FFF), 0x5A);
+             EXPECT_EQ(ppuByte(0x2000), 0x02) << "the name table behind it takes its write";
+             EXPECT_EQ(machine.ppu.vramAddress, 0x2001);
+         }},
+        {"ChrRamTakesPatternWrites",
+         [] {
+             machine.cartridge.chrBankCount = 0;
+             machine.ppu.vblankPeriod = 1;
+         },
+         {w(0x2006, 0x00), w(0x2006, 0x10), w(0x2007, 0x77)},
+         [] { EXPECT_EQ(ppuByte(0x0010), 0x77); }},
         {"AddressWrapsAfterTheTop",
          [] { machine.ppu.vblankPeriod = 1; },
          {w(0x2000, 0x04), w(0x2006, 0x3F), w(0x2006, 0xE5), w(0x2007, 0x01)},
          [] { EXPECT_EQ(machine.ppu.vramAddress, 0x0005); }},
-        {"StatusReadDoesNotRestartTheAddressPair",
+        {"StatusReadRestartsTheAddressPair",
          [] { machine.ppu.vblankPeriod = 1; },
-         {w(0x2006, 0x21), r(0x2002, 0x00), w(0x2006, 0x08)},
-         [] { EXPECT_EQ(machine.ppu.vramAddress, 0x2108); }},
+         {w(0x2006, 0x21), r(0x2002, 0x00), w(0x2006, 0x23), w(0x2006, 0x08)},
+         [] { EXPECT_EQ(machine.ppu.vramAddress, 0x2308); }},
+        {"ScrollAndAddressShareOneToggle",
+         [] { machine.ppu.vblankPeriod = 1; },
+         {w(0x2005, 0x10), w(0x2006, 0x45)},
+         [] {
+             EXPECT_EQ(machine.ppu.vramAddress, 0x0045) << "the address write completed the pair";
+             EXPECT_EQ(machine.ppu.scrollX, 0x10);
+         }},
         {"StatusReadRestartsTheScrollPair",
          {},
          {w(0x2005, 0x10), r(0x2002, 0x00), w(0x2005, 0x20)},
@@ -77,7 +104,7 @@ const std::vector<RegisterCase>& registerCases() {
          {r(0x2002, 0xC0), r(0x2002, 0x40)},
          {}},
         {"VerticalScrollOfTwoHundredFortyOrMoreIsZero",
-         {},
+         [] { machine.ppu.vblankPeriod = 1; },
          {w(0x2005, 7), w(0x2005, 239), w(0x2005, 7), w(0x2005, 240)},
          [] { EXPECT_EQ(machine.ppu.scrollY, 0); }},
         {"PaletteMirrors",
@@ -125,6 +152,8 @@ const std::vector<RegisterCase>& registerCases() {
              EXPECT_EQ(machine.ppu.renderLine, 100);
              EXPECT_EQ(machine.ppu.renderLineFromAddress, 0);
          }},
+        // Line 210 of name table 0 (coarse Y 26, fine Y 2) is shown by the
+        // next drawn line: its renderLine, one step on, is 210 - 8.
         {"AddressInThePictureMovesThePicture",
          [] {
              machine.ppu.scrollY = 50;
@@ -135,10 +164,33 @@ const std::vector<RegisterCase>& registerCases() {
              const PpuState& ppu = machine.ppu;
              EXPECT_EQ(ppu.vramAddress, 0x2345);
              EXPECT_EQ(ppu.nameTableBase, 0x2000);
-             EXPECT_EQ(ppu.renderLine, 210);
+             EXPECT_EQ(ppu.renderLine, 210 - 9);
              EXPECT_EQ(ppu.scrollX, 40);
              EXPECT_EQ(ppu.scrollY, 0);
              EXPECT_EQ(ppu.renderLineFromAddress, 1);
+         }},
+        // The mid-picture sequence: name table 1, Y = $5B (coarse 11, fine 3),
+        // X = $2D (coarse 5, fine 5), then the low byte of the address they form.
+        {"ScrollSplitTakesTheLatch",
+         {},
+         {w(0x2006, 0x04), w(0x2005, 0x5B), w(0x2005, 0x2D), w(0x2006, 0x65)},
+         [] {
+             const PpuState& ppu = machine.ppu;
+             EXPECT_EQ(ppu.vramAddress, 0x3565);
+             EXPECT_EQ(ppu.nameTableBase, 0x2400);
+             EXPECT_EQ(ppu.renderLine, 0x5B - 9);
+             EXPECT_EQ(ppu.scrollX, 0x2D);
+             EXPECT_EQ(ppu.scrollY, 0);
+         }},
+        {"VerticalScrollInThePictureWaitsForTheNextFrame",
+         [] { machine.ppu.scrollY = 50; },
+         {w(0x2005, 0x08), w(0x2005, 100)},
+         [] {
+             EXPECT_EQ(machine.ppu.scrollX, 0x08) << "the horizontal scroll acts at once";
+             EXPECT_EQ(machine.ppu.scrollY, 50);
+             machine.frame.scanline = static_cast<uint16_t>(machine.timing.linesPerFrame - 1);
+             nextScanline();
+             EXPECT_EQ(machine.ppu.scrollY, 100) << "from the frame start";
          }},
         {"ControlBits",
          {},

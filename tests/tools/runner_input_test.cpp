@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -36,12 +37,40 @@ TEST(RunnerInputOptions, RefusesMalformedValues) {
     const std::vector<std::vector<const char*>> bad = {
         {"--press", "30"},       {"--press", "30:"},       {"--press", "x:a"},       {"--press", "30:a:0"},
         {"--press", "30:a:"},    {"--press", "30:a:2:4"},  {"--press", "30:a++b"},   {"--press", "30:A"},
-        {"--press", "30:turbo"}, {"--port2", "mouse"},     {"--press", "-1:a"},
+        {"--press", "30:turbo"}, {"--port2", "mouse"},     {"--press", "-1:a"},       {"--press", "30:a+"},
+        {"--press", "30:+"},     {"--press", "30:b+:2"},
     };
     for (const auto& arguments : bad) {
         std::string error;
         EXPECT_FALSE(parse(arguments, error)) << arguments[0] << " " << arguments[1];
         EXPECT_NE(error.find("bad value"), std::string::npos) << error;
+    }
+}
+
+// A press must start and last within the run, whichever option comes first;
+// numbers near the 64-bit limit are refused, not wrapped.
+TEST(RunnerInputOptions, RefusesPressesPastTheRun) {
+    struct Case {
+        std::vector<const char*> arguments;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {{"--frames", "100", "--press", "100:a"}, true},
+        {{"--press", "40:a:60"}, true},  // the default run is 60 frames
+        {{"--press", "61:a"}, false},
+        {{"--press", "10:a:61"}, false},
+        {{"--press", "10:a", "--frames", "9"}, false},
+        {{"--frames", "100", "--press", "9223372036854775807:a:9223372036854775807"}, false},
+        {{"--frames", "9223372036854775807", "--press", "9223372036854775807:a:9223372036854775807"}, true},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        std::string shown;
+        for (const char* argument : c.arguments) shown += std::string(argument) + " ";
+        EXPECT_EQ(parse(c.arguments, error).has_value(), c.accepted) << shown;
+        if (!c.accepted) {
+            EXPECT_NE(error.find("past the run"), std::string::npos) << error;
+        }
     }
 }
 
@@ -64,6 +93,14 @@ TEST_F(PressScheduleTest, HoldsButtonsFromTheirFrameForTheirCount) {
         EXPECT_EQ(latches[1], e.b) << "B at frame " << e.frame;
         EXPECT_EQ(latches[7], e.right) << "Right at frame " << e.frame;
     }
+}
+
+// The release frame of a press held to the 64-bit limit is never computed by adding.
+TEST_F(PressScheduleTest, HoldsAPressOfTheLongestCountWithoutOverflow) {
+    const long longest = std::numeric_limits<long>::max();
+    runner::PressSchedule schedule({{longest - 1, 0x01, longest}, {0, 0x02, longest}});
+    schedule.playUpTo(3);
+    EXPECT_EQ(machine.input.ports[0].latches[1], 1);
 }
 
 TEST_F(PressScheduleTest, UsesTheBindingsInForce) {

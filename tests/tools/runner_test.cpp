@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/support/cartridge_file.h"
 #include "tests/support/machine_fixture.h"
@@ -17,8 +21,9 @@ struct RunResult {
     std::string output;  // stdout and stderr together
 };
 
-RunResult runHeadless(const std::string& arguments) {
-    std::string command = std::string(VARKEL_HEADLESS_PATH) + " " + arguments + " 2>&1";
+// Runs the runner through the shell, after `shellSetUp` (limits, traps).
+RunResult runHeadless(const std::string& arguments, const std::string& shellSetUp = "") {
+    std::string command = shellSetUp + " exec " + std::string(VARKEL_HEADLESS_PATH) + " " + arguments + " 2>&1";
     RunResult result{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return result;
@@ -107,6 +112,81 @@ TEST(RunnerTest, PressesReachTheGameAndGenieCodesPatchIt) {
     RunResult run = runHeadless(dir.path("poll.nes").string() + " --genie AAAET");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.output.find("1 of 1 given are not usable"), std::string::npos) << run.output;
+}
+
+// A battery cartridge that stores $5A at $6000, then loops.
+void writeSavingCartridge(const std::filesystem::path& path) {
+    CartridgeFile saving;
+    saving.flags(0x02);
+    saving.prg.assign(16384, 0);
+    const uint8_t program[] = {0xA9, 0x5A, 0x8D, 0x00, 0x60, 0x4C, 0x05, 0x80};  // LDA #$5A, STA $6000, JMP *
+    std::copy(std::begin(program), std::end(program), saving.prg.begin());
+    saving.prg[0x3FFD] = 0x80;  // reset vector $8000
+    saving.write(path);
+}
+
+std::vector<uint8_t> fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::string> folderContents(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The file-size limit stands in for a full disk: writes past 4 KB fail. The
+// old save must come through whole, with no temporary file left, and the
+// runner must say so and fail.
+TEST(RunnerTest, SaveThatCannotBeWrittenLeavesTheOldOneAndFails) {
+    TempDir dir;
+    writeSavingCartridge(dir.path("game.nes"));
+    const std::vector<uint8_t> old(100, 0x11);
+    std::ofstream(dir.path("game.sav"), std::ios::binary).write(reinterpret_cast<const char*>(old.data()), 100);
+    RunResult run = runHeadless(dir.path("game.nes").string() + " --frames 3", "trap '' XFSZ; ulimit -f 8;");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("could not be saved"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("keeps what it held"), std::string::npos) << run.output;
+    EXPECT_EQ(fileBytes(dir.path("game.sav")), old);
+    EXPECT_EQ(folderContents(dir.path("")), (std::vector<std::string>{"game.nes", "game.sav"}));
+}
+
+// SIGTERM, SIGINT and SIGHUP end a run as File/Exit does: the battery RAM is
+// saved, and the exit status tells the shell which signal it was.
+TEST(RunnerTest, ExitSignalsSaveTheBatteryRamAndEndTheRun) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        TempDir dir;
+        writeSavingCartridge(dir.path("game.nes"));
+        const std::string log = dir.path("log.txt").string();
+        pid_t child = fork();
+        if (child == 0) {
+            std::freopen(log.c_str(), "w", stdout);
+            dup2(fileno(stdout), STDERR_FILENO);
+            execl(VARKEL_HEADLESS_PATH, VARKEL_HEADLESS_PATH, dir.path("game.nes").c_str(), "--frames", "100000000",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ASSERT_GT(child, 0);
+        // The save file appears at load, after the handlers are in place.
+        for (int i = 0; i < 3000 && !std::filesystem::exists(dir.path("game.sav")); ++i) usleep(10000);
+        kill(child, signal);
+        int status = 0;
+        int waited = 0;
+        for (int i = 0; i < 3000 && (waited = waitpid(child, &status, WNOHANG)) == 0; ++i) usleep(10000);
+        if (waited == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            FAIL() << "signal " << signal << " did not end the run";
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << "signal " << signal;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        EXPECT_EQ(fileBytes(dir.path("game.sav")).at(0), 0x5A) << "signal " << signal;
+        std::ifstream logFile(log);
+        const std::string output{std::istreambuf_iterator<char>(logFile), {}};
+        EXPECT_NE(output.find("stopped by signal " + std::to_string(signal)), std::string::npos) << output;
+    }
 }
 
 }  // namespace

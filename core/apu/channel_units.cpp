@@ -1,0 +1,78 @@
+#include "core/apu/sound_channels.h"
+
+#include "core/machine/machine_state.h"
+
+namespace varkel {
+
+// In half-frame clocks: the console's length counter loads.
+const uint8_t LengthLoads[32] = {
+    10, 254, 20, 2,  40, 4,  80, 6,  160, 8,  60, 10, 14, 12, 26, 14,
+    12, 16,  24, 18, 48, 20, 96, 22, 192, 24, 72, 26, 16, 28, 32, 30,
+};
+
+bool palTiming() { return machine.timing.linesPerFrame == 312; }
+
+void writeEnvelope(Envelope& envelope, uint8_t value) {
+    envelope.loop = (value >> 5) & 1;
+    envelope.constantVolume = (value >> 4) & 1;
+    envelope.parameter = value & 0x0F;
+}
+
+void clockEnvelope(Envelope& envelope) {
+    if (envelope.start) {
+        envelope.start = 0;
+        envelope.decay = 15;
+        envelope.divider = envelope.parameter;
+    } else if (envelope.divider > 0) {
+        --envelope.divider;
+    } else {
+        envelope.divider = envelope.parameter;
+        if (envelope.decay > 0) {
+            --envelope.decay;
+        } else if (envelope.loop) {
+            envelope.decay = 15;
+        }
+    }
+}
+
+uint8_t envelopeVolume(const Envelope& envelope) {
+    return envelope.constantVolume ? envelope.parameter : envelope.decay;
+}
+
+void clockLengthCounter(uint8_t& counter, bool halted) {
+    if (!halted && counter > 0) --counter;
+}
+
+void startTimer(ChannelTimer& timer, uint64_t now, uint32_t period) {
+    timer.asleep = 0;
+    timer.nextTick = now + period;
+}
+
+uint64_t keepTimer(ChannelTimer& timer, bool audible, uint64_t now, uint32_t period) {
+    if (!audible) {
+        if (!timer.asleep) {
+            timer.asleep = 1;
+            timer.sleptAt = timer.nextTick;
+            timer.nextTick = NeverTime;
+        }
+        return 0;
+    }
+    if (!timer.asleep) {
+        if (timer.nextTick == NeverTime) timer.nextTick = now + period;  // never started
+        return 0;
+    }
+    timer.asleep = 0;
+    if (timer.sleptAt == NeverTime) {  // never started
+        timer.nextTick = now + period;
+        return 0;
+    }
+    if (timer.sleptAt > now) {
+        timer.nextTick = timer.sleptAt;
+        return 0;
+    }
+    const uint64_t skipped = (now - timer.sleptAt) / period + 1;
+    timer.nextTick = timer.sleptAt + skipped * period;
+    return skipped;
+}
+
+}  // namespace varkel

@@ -1,0 +1,64 @@
+#include "core/apu/mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace varkel {
+
+namespace {
+
+constexpr float Pi = 3.14159265f;
+// Output stage corners of the console: two high-passes and a low-pass.
+constexpr float SlowHighPassHz = 90;
+constexpr float FastHighPassHz = 440;
+constexpr float LowPassHz = 14000;
+// Full mixer output to 16 bits, with room for the high-passes' overshoot.
+constexpr float SampleScale = 30000;
+
+float highPassCoefficient(float cornerHz, int rate) {
+    const float rc = 1 / (2 * Pi * cornerHz);
+    const float dt = 1.0f / static_cast<float>(rate);
+    return rc / (rc + dt);
+}
+
+float lowPassCoefficient(float cornerHz, int rate) {
+    const float rc = 1 / (2 * Pi * cornerHz);
+    const float dt = 1.0f / static_cast<float>(rate);
+    return dt / (rc + dt);
+}
+
+}  // namespace
+
+float mixLevels(const uint8_t levels[5]) {
+    const float pulses = static_cast<float>(levels[0] + levels[1]);
+    const float pulseOut = pulses == 0 ? 0 : 95.88f / (8128.0f / pulses + 100);
+    const float tnd = levels[2] / 8227.0f + levels[3] / 12241.0f + levels[4] / 22638.0f;
+    const float tndOut = tnd == 0 ? 0 : 159.79f / (1 / tnd + 100);
+    return pulseOut + tndOut;
+}
+
+void resetOutputFilters(OutputFilters& filters, int rate, float level) {
+    filters.highPassSlow = highPassCoefficient(SlowHighPassHz, rate);
+    filters.highPassFast = highPassCoefficient(FastHighPassHz, rate);
+    filters.lowPassGain = lowPassCoefficient(LowPassHz, rate);
+    filters.slowInput = level;
+    filters.slowOutput = 0;
+    filters.fastInput = 0;
+    filters.fastOutput = 0;
+    filters.lowOutput = 0;
+}
+
+void filterToSamples(OutputFilters& f, const float* mixed, int16_t* out, int count) {
+    for (int i = 0; i < count; ++i) {
+        const float x = mixed[i];
+        f.slowOutput = f.highPassSlow * (f.slowOutput + x - f.slowInput);
+        f.slowInput = x;
+        f.fastOutput = f.highPassFast * (f.fastOutput + f.slowOutput - f.fastInput);
+        f.fastInput = f.slowOutput;
+        f.lowOutput += f.lowPassGain * (f.fastOutput - f.lowOutput);
+        const float scaled = std::clamp(f.lowOutput * SampleScale, -32768.0f, 32767.0f);
+        out[i] = static_cast<int16_t>(scaled + (scaled >= 0 ? 0.5f : -0.5f));
+    }
+}
+
+}  // namespace varkel

@@ -1,0 +1,101 @@
+#include "core/apu/sound_channels.h"
+#include "core/machine/machine_state.h"
+
+namespace varkel {
+
+namespace {
+
+// The sequencer steps backwards through these after a restart at 0.
+constexpr uint8_t DutySequences[4][8] = {
+    {0, 1, 0, 0, 0, 0, 0, 0},
+    {0, 1, 1, 0, 0, 0, 0, 0},
+    {0, 1, 1, 1, 1, 0, 0, 0},
+    {1, 0, 0, 1, 1, 1, 1, 1},
+};
+
+PulseChannel& pulse(int channel) { return machine.sound.pulse[channel]; }
+
+uint32_t timerPeriod(const PulseChannel& p) { return 2u * (p.period + 1u); }
+
+// Pulse 1 negates in ones' complement, pulse 2 in twos'.
+int sweepTarget(int channel) {
+    const PulseChannel& p = pulse(channel);
+    const int change = p.period >> p.sweepShift;
+    if (!p.sweepNegate) return p.period + change;
+    return p.period - change - (channel == 0 ? 1 : 0);
+}
+
+// A muted channel stays silent whether or not its sweep is enabled.
+bool muted(int channel) { return pulse(channel).period < 8 || sweepTarget(channel) > 0x7FF; }
+
+bool audible(int channel) {
+    const PulseChannel& p = pulse(channel);
+    return p.lengthCounter > 0 && !muted(channel) && envelopeVolume(p.envelope) > 0;
+}
+
+}  // namespace
+
+void pulseWrite(int channel, int reg, uint8_t value) {
+    PulseChannel& p = pulse(channel);
+    switch (reg) {
+        case 0:
+            p.duty = value >> 6;
+            writeEnvelope(p.envelope, value);
+            break;
+        case 1:
+            p.sweepEnabled = value >> 7;
+            p.sweepPeriod = (value >> 4) & 7;
+            p.sweepNegate = (value >> 3) & 1;
+            p.sweepShift = value & 7;
+            p.sweepReload = 1;
+            break;
+        case 2: p.period = static_cast<uint16_t>((p.period & 0x700) | value); break;
+        default:
+            p.period = static_cast<uint16_t>((p.period & 0xFF) | (value & 7) << 8);
+            if (machine.sound.channelEnabled[channel]) p.lengthCounter = LengthLoads[value >> 3];
+            p.sequencePosition = 0;
+            p.envelope.start = 1;
+            break;
+    }
+}
+
+void pulseTick(int channel) {
+    PulseChannel& p = pulse(channel);
+    p.sequencePosition = (p.sequencePosition - 1) & 7;
+    p.timer.nextTick += timerPeriod(p);
+}
+
+void pulseQuarterFrame(int channel) { clockEnvelope(pulse(channel).envelope); }
+
+void pulseHalfFrame(int channel) {
+    PulseChannel& p = pulse(channel);
+    clockLengthCounter(p.lengthCounter, p.envelope.loop);
+    if (p.sweepDivider == 0 && p.sweepEnabled && p.sweepShift > 0 && !muted(channel)) {
+        p.period = static_cast<uint16_t>(sweepTarget(channel));
+    }
+    if (p.sweepDivider == 0 || p.sweepReload) {
+        p.sweepDivider = p.sweepPeriod;
+        p.sweepReload = 0;
+    } else {
+        --p.sweepDivider;
+    }
+}
+
+uint8_t pulseLevel(int channel) {
+    const PulseChannel& p = pulse(channel);
+    if (!audible(channel) || !DutySequences[p.duty][p.sequencePosition]) return 0;
+    return envelopeVolume(p.envelope);
+}
+
+void pulseKeepTimer(int channel, uint64_t now) {
+    PulseChannel& p = pulse(channel);
+    const uint64_t skipped = keepTimer(p.timer, audible(channel), now, timerPeriod(p));
+    p.sequencePosition = static_cast<uint8_t>((p.sequencePosition - skipped) & 7);
+}
+
+void pulseStart(int channel, uint64_t now) {
+    startTimer(pulse(channel).timer, now, timerPeriod(pulse(channel)));
+    pulseKeepTimer(channel, now);
+}
+
+}  // namespace varkel

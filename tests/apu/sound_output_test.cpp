@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+#include <vector>
+
+#include "core/apu/apu.h"
+#include "core/cpu/cpu_bus.h"
+#include "core/machine/cartridge_loader.h"
+#include "core/machine/frame_loop.h"
+#include "core/machine/machine_state.h"
+#include "tests/support/machine_fixture.h"
+#include "tests/support/sound_analysis.h"
+#include "tools/run_frames.h"
+
+namespace varkel::test {
+namespace {
+
+struct RunResult {
+    int exitCode;
+    std::string output;
+};
+
+RunResult runHeadless(const std::string& arguments) {
+    const std::string command = std::string(VARKEL_HEADLESS_PATH) + " " + arguments + " 2>&1";
+    RunResult result{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return result;
+    std::array<char, 256> chunk;
+    while (size_t got = std::fread(chunk.data(), 1, chunk.size(), pipe)) result.output.append(chunk.data(), got);
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+const std::string SoundCartridge = std::string(VARKEL_CARTRIDGES_DIR) + "/sound.nes";
+
+struct Wav {
+    int rate = 0;
+    int channels = 0;
+    int bits = 0;
+    std::vector<int16_t> samples;
+};
+
+uint32_t little(const std::vector<uint8_t>& bytes, size_t at, int count) {
+    uint32_t value = 0;
+    for (int i = 0; i < count; ++i) value |= uint32_t{bytes[at + i]} << (8 * i);
+    return value;
+}
+
+Wav readWav(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Wav wav;
+    if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+        return wav;
+    }
+    wav.channels = static_cast<int>(little(bytes, 22, 2));
+    wav.rate = static_cast<int>(little(bytes, 24, 4));
+    wav.bits = static_cast<int>(little(bytes, 34, 2));
+    const uint32_t dataBytes = little(bytes, 40, 4);
+    EXPECT_EQ(little(bytes, 4, 4), dataBytes + 36);
+    EXPECT_EQ(dataBytes, bytes.size() - 44);
+    for (size_t at = 44; at + 1 < bytes.size(); at += 2) wav.samples.push_back(static_cast<int16_t>(little(bytes, at, 2)));
+    return wav;
+}
+
+// The cartridge waits with BIT $4015 for its sample to end, then prints so.
+TEST(SoundCartridgeTest, AWaitForTheSampleToEndEnds) {
+    const RunResult run = runHeadless(SoundCartridge + " --frames 30 --text");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("SAMPLE ENDED"), std::string::npos) << run.output;
+}
+
+// Each tone of the cartridge, 60 frames long, measured over its middle: the
+// windows leave 15 frames either side for the start-up and the sample wait.
+TEST(SoundCartridgeTest, RunnerWavHoldsEachChannelsTone) {
+    TempDir dir;
+    const auto wavPath = dir.path("tones.wav");
+    const RunResult run = runHeadless(SoundCartridge + " --frames 340 --wav " + wavPath.string() + " --wav-rate 44100");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const Wav wav = readWav(wavPath);
+    ASSERT_EQ(wav.rate, 44100);
+    ASSERT_EQ(wav.channels, 1);
+    ASSERT_EQ(wav.bits, 16);
+    constexpr double FrameSeconds = 29780.0 / 1789773;
+    struct Tone {
+        const char* channel;
+        double frequency;  // 0: noise, only heard
+    };
+    const Tone tones[] = {{"pulse 1", 440.39}, {"pulse 2", 658.00}, {"triangle", 220.19}, {"noise", 0}, {"sample", 1575.5}};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(tones[i].channel);
+        const size_t first = static_cast<size_t>((10 + 61 * i + 15) * FrameSeconds * wav.rate);
+        const size_t count = static_cast<size_t>(30 * FrameSeconds * wav.rate);
+        ASSERT_LE(first + count, wav.samples.size());
+        const std::span<const int16_t> window(wav.samples.data() + first, count);
+        EXPECT_GT(rootMeanSquare(window), 150);  // silence stays near 0
+        if (tones[i].frequency > 0) {
+            EXPECT_NEAR(toneFrequency(window, wav.rate), tones[i].frequency, 0.05);
+        }
+    }
+}
+
+TEST(SoundCartridgeTest, AWavThatCannotBeWrittenIsAnErrorAndLeavesNoFile) {
+    TempDir dir;
+    const auto missingFolder = dir.path("no-such-folder") / "out.wav";
+    RunResult run = runHeadless(SoundCartridge + " --frames 5 --wav " + missingFolder.string());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("cannot write"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(missingFolder));
+
+    for (const char* rate : {"8000", "22051", "x"}) {
+        run = runHeadless(SoundCartridge + " --frames 5 --wav " + dir.path("a.wav").string() + " --wav-rate " + rate);
+        EXPECT_EQ(run.exitCode, 2) << rate;
+        EXPECT_FALSE(std::filesystem::exists(dir.path("a.wav"))) << rate;
+    }
+}
+
+// What a game can observe is the same with sound made and without: the CPU,
+// its RAM and the sound registers' observable state after every frame, for
+// the project's sound cartridge and, when present, a game with music.
+class SoundGuardTest : public MachineTest {
+protected:
+    struct Observed {
+        CpuRegisters cpu;
+        uint8_t ram[2048];
+        uint8_t status;
+        uint8_t squareLength[2];
+        bool operator==(const Observed& other) const {
+            return std::memcmp(this, &other, sizeof *this) == 0;
+        }
+    };
+    std::vector<Observed> run(const std::filesystem::path& cartridge, bool sound) {
+        restoreProgramStartState();
+        MachineTest::SetUp();
+        machine.settings.soundEnabled = sound;
+        host.soundRate = sound ? 22050 : 0;
+        host.soundFollowsFrames = true;
+        uint64_t samples = 0;
+        host.onSound = [&](const int16_t*, int count) { samples += static_cast<uint64_t>(count); };
+        host.dialogAnswer = cartridge.string();
+        EXPECT_EQ(loadCartridge(), LoadOutcome::Loaded);
+        std::vector<Observed> frames;
+        for (int frame = 0; frame < 300; ++frame) {
+            runner::runFrames(host, 1);
+            Observed seen{};
+            seen.cpu = machine.cpu;
+            std::memcpy(seen.ram, machine.bus.WorkRam, sizeof seen.ram);
+            seen.status = apuReadStatus();
+            std::memcpy(seen.squareLength, machine.apu.squareLength, 2);
+            frames.push_back(seen);
+        }
+        EXPECT_EQ(samples > 0, sound);
+        return frames;
+    }
+    void expectSame(const std::filesystem::path& cartridge) {
+        const auto silent = run(cartridge, false);
+        const auto heard = run(cartridge, true);
+        for (size_t frame = 0; frame < silent.size(); ++frame) {
+            ASSERT_TRUE(silent[frame] == heard[frame]) << cartridge << " differs at frame " << frame;
+        }
+    }
+};
+
+TEST_F(SoundGuardTest, GamesObserveTheSameWithSoundOnAndOff) {
+    expectSame(SoundCartridge);
+    SKIP_WITHOUT_ROMS(game, "games/nes15-NTSC.nes");
+    expectSame(game);
+}
+
+}  // namespace
+}  // namespace varkel::test

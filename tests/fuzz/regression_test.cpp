@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "core/machine/machine_state.h"
+#include "tests/fuzz/cartridge_run.h"
+#include "tests/support/machine_fixture.h"
+
+namespace varkel::test {
+namespace {
+
+// Every input the fuzzer ever found a fault with goes through the same run
+// again here, in the normal and the sanitizer builds; the fuzz run replays
+// them under clang's sanitizers as well.
+TEST(FuzzRegressionTest, FoundInputsRunThroughCleanly) {
+    TempDir dir;
+    int replayed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(VARKEL_FUZZ_REGRESSIONS_DIR)) {
+        if (entry.path().extension() != ".nes") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        SCOPED_TRACE(entry.path().filename().string());
+        fuzz::runCartridgeBytes(bytes.data(), bytes.size(), dir.path(""));
+        EXPECT_EQ(machine.run.running, 0);
+        ++replayed;
+    }
+    EXPECT_GT(replayed, 0);
+    restoreProgramStartState();
+}
+
+}  // namespace
+}  // namespace varkel::test
