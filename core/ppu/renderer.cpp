@@ -1,16 +1,13 @@
 #include "core/ppu/renderer.h"
 
-#include <array>
-#include <bit>
 #include <cstring>
 
 #include "core/machine/frame_skip.h"
 #include "core/mappers/bank_switching.h"
+#include "core/ppu/pattern_row.h"
+#include "core/ppu/picture_conversion.h"
 
 namespace varkel {
-
-// Pixel words are stored by copying their low bytes first.
-static_assert(std::endian::native == std::endian::little, "pixel packing assumes a little-endian host");
 
 const uint8_t NesColourTable[ColourCount][3] = {
     {0x7F, 0x7F, 0x7F}, {0x00, 0x00, 0xFF}, {0x00, 0x00, 0xBF}, {0x47, 0x2B, 0xBF}, {0x97, 0x00, 0x87},
@@ -35,38 +32,8 @@ constexpr int SpritesPerLine = 8;
 constexpr uint8_t BehindBackground = 0x20;
 constexpr uint8_t FlipHorizontal = 0x40;
 constexpr uint8_t FlipVertical = 0x80;
-// The fill covers the whole buffer, 512 x 480 pixel positions, not only the picture.
-constexpr size_t FillPixels = 512 * 480;
-constexpr size_t PicturePixels = PictureWidth * PictureRows;
-
-// Bit i of a byte moved to bit 2i: two planes spread this way and merged give
-// every pixel's two-bit value side by side.
-constexpr std::array<uint16_t, 256> SpreadBits = [] {
-    std::array<uint16_t, 256> table{};
-    for (int b = 0; b < 256; ++b) {
-        for (int i = 0; i < 8; ++i) table[b] |= static_cast<uint16_t>(((b >> i) & 1) << (2 * i));
-    }
-    return table;
-}();
-
-constexpr std::array<uint8_t, 256> ReversedBits = [] {
-    std::array<uint8_t, 256> table{};
-    for (int b = 0; b < 256; ++b) {
-        for (int i = 0; i < 8; ++i) table[b] |= static_cast<uint8_t>(((b >> i) & 1) << (7 - i));
-    }
-    return table;
-}();
 
 int patternTable(bool high) { return high ? 0x1000 : 0; }
-
-// Draws the 8 pixels of a pattern row at `out`, leaving the transparent ones.
-void drawPatternRow(uint8_t* out, uint8_t low, uint8_t high, const uint8_t* palette) {
-    const unsigned pixels = SpreadBits[low] | SpreadBits[high] << 1;  // leftmost pixel in bits 14-15
-    for (int p = 0; p < 8; ++p) {
-        const unsigned q = (pixels >> (14 - 2 * p)) & 3;
-        out[p] = q ? palette[q] : out[p];
-    }
-}
 
 bool tileHookWanted() { return machine.cartridge.mapperNumber == 9; }
 
@@ -86,12 +53,8 @@ void drawSprite(uint8_t* row, const uint8_t* sprite, uint8_t r, bool tileHook) {
     if (tileHook) mmc2TileFetched(tile);
     const int fineRow = flipV ? 7 - (r & 7) : r & 7;
     const uint8_t* pattern = machine.ppuMemory.PatternMemory + table + tile * 16 + fineRow;
-    uint8_t low = pattern[0], high = pattern[8];
-    if (attributes & FlipHorizontal) {
-        low = ReversedBits[low];
-        high = ReversedBits[high];
-    }
-    drawPatternRow(row + sprite[3], low, high, machine.ppuMemory.PaletteMemory + 16 + 4 * (attributes & 3));
+    drawPatternRow(row + sprite[3], pattern[0], pattern[8], attributes & FlipHorizontal,
+                   machine.ppuMemory.PaletteMemory + 16 + 4 * (attributes & 3));
 }
 
 // The sprites whose rows cover the line, highest index first.
@@ -149,87 +112,19 @@ void drawBackground(uint8_t* row, bool tileHook) {
         if (tileHook) mmc2TileFetched(tile);
         const uint8_t attribute = *memory.PpuAddressMap[table + attributeOffset + ((column & 31) >> 2)];
         const int shift = attributeRowShift + 2 * ((column >> 1) & 1);
-        drawPatternRow(out, patterns[tile * 16], patterns[tile * 16 + 8],
+        drawPatternRow(out, patterns[tile * 16], patterns[tile * 16 + 8], false,
                        memory.PaletteMemory + 4 * ((attribute >> shift) & 3));
-    }
-}
-
-// --- Pixel formats ----------------------------------------------------------
-
-void storePixel(uint8_t* at, uint32_t pixel, int bytesPerPixel) { std::memcpy(at, &pixel, bytesPerPixel); }
-
-const uint32_t* pixelTable() {
-    if (machine.renderer.pixelDepth != machine.frameBuffer.bytesPerPixel) preparePixelFormat();
-    return machine.renderer.pixelOfColour;
-}
-
-template <int BytesPerPixel>
-void convertRow(const uint8_t* colours, uint8_t* out, const uint32_t* pixels) {
-    for (int x = 0; x < PictureWidth; ++x, out += BytesPerPixel) storePixel(out, pixels[colours[x]], BytesPerPixel);
-}
-
-// Puts picture row `line` into the frame buffer in the display's format.
-void presentRow(int line) {
-    const uint8_t* colours = pictureColours(line);
-    const int depth = machine.frameBuffer.bytesPerPixel;
-    uint8_t* out = machine.frameBuffer.pixels + line * PictureWidth * depth;
-    const uint32_t* pixels = pixelTable();
-    switch (depth) {
-        case 1: convertRow<1>(colours, out, pixels); break;
-        case 2: convertRow<2>(colours, out, pixels); break;
-        case 3: convertRow<3>(colours, out, pixels); break;
-        case 4: convertRow<4>(colours, out, pixels); break;
-        default: break;  // a depth the display cannot show gets no bytes
-    }
-}
-
-// Fills `size` bytes with copies of one pixel, doubling the filled part each step.
-void fillWithPixel(uint8_t* buffer, uint32_t pixel, int bytesPerPixel, size_t size) {
-    storePixel(buffer, pixel, bytesPerPixel);
-    for (size_t filled = bytesPerPixel; filled < size;) {
-        const size_t chunk = filled < size - filled ? filled : size - filled;
-        std::memcpy(buffer + filled, buffer, chunk);
-        filled += chunk;
     }
 }
 
 }  // namespace
 
-uint32_t pixelBytes(uint8_t colourNumber, int bytesPerPixel) {
-    const uint8_t colour = shownColour(colourNumber);
-    const uint32_t r = NesColourTable[colour][0], g = NesColourTable[colour][1], b = NesColourTable[colour][2];
-    switch (bytesPerPixel) {
-        case 1: return machine.display.IndexTranslation[colour];
-        case 2: return (r >> 3) << 11 | (g >> 2) << 5 | b >> 3;
-        case 3:
-        case 4: return b | g << 8 | r << 16;
-        default: return 0;
-    }
-}
-
-void preparePixelFormat() {
-    RendererState& renderer = machine.renderer;
-    renderer.pixelDepth = machine.frameBuffer.bytesPerPixel;
-    for (int c = 0; c < 256; ++c) renderer.pixelOfColour[c] = pixelBytes(static_cast<uint8_t>(c), renderer.pixelDepth);
-}
-
-// The part of the buffer past the picture is written by nothing but this
-// fill, so it is rewritten only when the backdrop pixel or the depth changed:
-// the bytes come out as a full fill leaves them, at a quarter of the cost.
+// The colour rows are all this fills: the frame buffer's picture follows them
+// when something looks (convertPicture).
 void fillBackdrop() {
-    preparePixelFormat();
-    RendererState& renderer = machine.renderer;
     const uint8_t backdrop = machine.ppuMemory.PaletteMemory[0];
-    std::memset(renderer.colourRows, backdrop, sizeof renderer.colourRows);
-    const int depth = machine.frameBuffer.bytesPerPixel;
-    if (depth < 1 || depth > 4) return;
-    const uint32_t pixel = renderer.pixelOfColour[backdrop];
-    uint8_t* const buffer = machine.frameBuffer.pixels;
-    fillWithPixel(buffer, pixel, depth, PicturePixels * depth);
-    if (renderer.spareDepth == depth && renderer.sparePixel == pixel) return;
-    fillWithPixel(buffer + PicturePixels * depth, pixel, depth, (FillPixels - PicturePixels) * depth);
-    renderer.sparePixel = pixel;
-    renderer.spareDepth = static_cast<uint8_t>(depth);
+    std::memset(machine.renderer.colourRows, backdrop, sizeof machine.renderer.colourRows);
+    fillBufferPastPicture(backdrop);
 }
 
 // Painter's order: sprites behind the background, the opaque background
@@ -246,7 +141,6 @@ void renderScanline() {
     const int count = drawSpritePass(row, sprites, BehindBackground, 0, tileHook);
     if (ppu.showBackground) drawBackground(row, tileHook);
     drawSpritePass(row, sprites, 0, count, tileHook);
-    if (line < PictureRows) presentRow(line);
 }
 
 // Looks only at sprite 0's own pattern, one scanline after the row was drawn.
@@ -271,9 +165,7 @@ void sprite0Test() {
 void plotPixel(int16_t x, int16_t y, uint8_t colour) {
     if (x < 0 || x >= PictureWidth || y < 0 || y >= PictureRows) return;
     pictureColours(y)[x] = colour;
-    const int depth = machine.frameBuffer.bytesPerPixel;
-    if (depth < 1 || depth > 4) return;
-    storePixel(machine.frameBuffer.pixels + (y * PictureWidth + x) * depth, pixelTable()[colour], depth);
+    storeFramePixel(x, y, colour);
 }
 
 }  // namespace varkel

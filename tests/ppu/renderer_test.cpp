@@ -214,6 +214,7 @@ TEST_F(RendererTest, PixelBytesOfEveryDepth) {
         videoUpdate();
         machine.ppuMemory.PaletteMemory[0] = 0x16;
         beginFrameAsDrawn();
+        convertPicture();
         const uint8_t* pixels = machine.frameBuffer.pixels;
         for (size_t at : {size_t{0}, size_t{512 * 480 - 1}}) {
             EXPECT_EQ(0, std::memcmp(pixels + at * c.depth, c.bytes, c.depth)) << "fill, depth " << c.depth;
