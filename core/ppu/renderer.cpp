@@ -1,6 +1,11 @@
 #include "core/ppu/renderer.h"
 
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/machine/frame_skip.h"
 #include "core/mappers/bank_switching.h"
@@ -64,14 +69,57 @@ struct SpritesOnLine {
     int found = 0;
 };
 
+// Bit i set: sprite i's rows cover `line`, that is 0 <= line - (Y - 7) < height.
+uint64_t spritesCoveringScalar(const uint8_t* oam, int line, unsigned height) {
+    uint64_t covering = 0;
+    for (int i = 0; i < 64; ++i) {
+        const unsigned row = static_cast<unsigned>(line - (oam[4 * i] - 7));
+        covering |= static_cast<uint64_t>(row < height) << i;
+    }
+    return covering;
+}
+
+#if defined(__SSE2__)
+// Sixteen sprites at a time: their Y bytes gathered into 16-bit lanes, where
+// line + 7 - Y cannot overflow for any line below LastVectorLine.
+constexpr int LastVectorLine = 32000;
+
+uint64_t spritesCovering(const uint8_t* oam, int line, unsigned height) {
+    if (line > LastVectorLine) return spritesCoveringScalar(oam, line, height);
+    const __m128i yByte = _mm_set1_epi32(0xFF);
+    const __m128i top = _mm_set1_epi16(static_cast<int16_t>(line + 7));
+    const __m128i belowZero = _mm_set1_epi16(-1);
+    const __m128i limit = _mm_set1_epi16(static_cast<int16_t>(height));
+    uint64_t covering = 0;
+    for (int block = 0; block < 4; ++block, oam += 64) {
+        __m128i y[4];
+        for (int k = 0; k < 4; ++k) {
+            y[k] = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(oam + 16 * k)), yByte);
+        }
+        const __m128i rowsLow = _mm_sub_epi16(top, _mm_packs_epi32(y[0], y[1]));
+        const __m128i rowsHigh = _mm_sub_epi16(top, _mm_packs_epi32(y[2], y[3]));
+        const __m128i inLow = _mm_and_si128(_mm_cmpgt_epi16(rowsLow, belowZero), _mm_cmplt_epi16(rowsLow, limit));
+        const __m128i inHigh = _mm_and_si128(_mm_cmpgt_epi16(rowsHigh, belowZero), _mm_cmplt_epi16(rowsHigh, limit));
+        const auto mask = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(inLow, inHigh)));
+        covering |= static_cast<uint64_t>(mask) << (16 * block);
+    }
+    return covering;
+}
+#else
+uint64_t spritesCovering(const uint8_t* oam, int line, unsigned height) {
+    return spritesCoveringScalar(oam, line, height);
+}
+#endif
+
 void findSpritesOnLine(SpritesOnLine& on) {
     const PpuState& ppu = machine.ppu;
-    const unsigned height = ppu.tallSprites ? 16 : 8;
-    for (int i = 63; i >= 0; --i) {
-        const unsigned row = static_cast<unsigned>(ppu.renderLine - (ppu.oam[4 * i] - 7));
-        if (row >= height) continue;
+    const int line = ppu.renderLine;
+    uint64_t covering = spritesCovering(ppu.oam, line, ppu.tallSprites ? 16 : 8);
+    while (covering) {
+        const int i = 63 - std::countl_zero(covering);
+        covering &= ~(uint64_t{1} << i);
         on.index[on.found] = static_cast<uint8_t>(i);
-        on.row[on.found++] = static_cast<uint8_t>(row);
+        on.row[on.found++] = static_cast<uint8_t>(line - (ppu.oam[4 * i] - 7));
     }
 }
 
