@@ -70,22 +70,11 @@ struct SpritesOnLine {
 };
 
 // Bit i set: sprite i's rows cover `line`, that is 0 <= line - (Y - 7) < height.
-uint64_t spritesCoveringScalar(const uint8_t* oam, int line, unsigned height) {
-    uint64_t covering = 0;
-    for (int i = 0; i < 64; ++i) {
-        const unsigned row = static_cast<unsigned>(line - (oam[4 * i] - 7));
-        covering |= static_cast<uint64_t>(row < height) << i;
-    }
-    return covering;
-}
-
 #if defined(__SSE2__)
-// Sixteen sprites at a time: their Y bytes gathered into 16-bit lanes, where
-// line + 7 - Y cannot overflow for any line below LastVectorLine.
-constexpr int LastVectorLine = 32000;
-
-uint64_t spritesCovering(const uint8_t* oam, int line, unsigned height) {
-    if (line > LastVectorLine) return spritesCoveringScalar(oam, line, height);
+// Sixteen sprites at a time, their Y bytes gathered into 16-bit lanes. The
+// line is 16 bits too: where line + 7 - Y wraps, the true row lies at least
+// 32,000 away from 0-15, so the wrapped one does as well.
+uint64_t spritesCovering(const uint8_t* oam, int16_t line, unsigned height) {
     const __m128i yByte = _mm_set1_epi32(0xFF);
     const __m128i top = _mm_set1_epi16(static_cast<int16_t>(line + 7));
     const __m128i belowZero = _mm_set1_epi16(-1);
@@ -106,14 +95,20 @@ uint64_t spritesCovering(const uint8_t* oam, int line, unsigned height) {
     return covering;
 }
 #else
-uint64_t spritesCovering(const uint8_t* oam, int line, unsigned height) {
-    return spritesCoveringScalar(oam, line, height);
+// Targets without SSE2 look at the sprites one by one.
+uint64_t spritesCovering(const uint8_t* oam, int16_t line, unsigned height) {
+    uint64_t covering = 0;
+    for (int i = 0; i < 64; ++i) {
+        const unsigned row = static_cast<unsigned>(line - (oam[4 * i] - 7));
+        covering |= static_cast<uint64_t>(row < height) << i;
+    }
+    return covering;
 }
 #endif
 
 void findSpritesOnLine(SpritesOnLine& on) {
     const PpuState& ppu = machine.ppu;
-    const int line = ppu.renderLine;
+    const int16_t line = ppu.renderLine;
     uint64_t covering = spritesCovering(ppu.oam, line, ppu.tallSprites ? 16 : 8);
     while (covering) {
         const int i = 63 - std::countl_zero(covering);

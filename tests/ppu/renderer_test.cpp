@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "core/machine/frame_loop.h"
 #include "core/mappers/bank_switching.h"
@@ -129,6 +130,34 @@ TEST_F(RendererTest, SpriteRowsAndFlips) {
         for (int p = 0; p < 8; ++p) {
             const bool opaque = p == c.expectedPixel || (c.tall && c.line == 28 && p < 4);
             EXPECT_EQ(row[100 + p], opaque ? spriteColour(0, 1) : Backdrop) << c.what << ", pixel " << p;
+        }
+    }
+}
+
+// Every Y, for sprites of every index, and every line the renderer may be on,
+// including the far ones an address written in the picture can give: a
+// sprite covers lines Y - 7 to Y - 7 + its height - 1 and no others.
+TEST_F(RendererTest, EachSpriteCoversExactlyItsLines) {
+    machine.ppu.showBackground = 0;
+    machine.ppu.renderLineFromAddress = 1;
+    std::vector<int> lines;
+    for (int line = -20; line < 320; ++line) lines.push_back(line);
+    for (int line : {-32768, -256, 31999, 32000, 32001, 32700, 32767}) lines.push_back(line);
+    for (bool tall : {false, true}) {
+        machine.ppu.tallSprites = tall;
+        const int height = tall ? 16 : 8;
+        for (int y = 0; y < 256; ++y) {
+            // The others lie on lines of their own, so that none takes a place of the eight.
+            for (int i = 0; i < 64; ++i) sprite(i, static_cast<uint8_t>(y + 128), Blank, 0, 0);
+            sprite(y % 64, static_cast<uint8_t>(y), Solid3, 0, 100);
+            for (int line : lines) {
+                machine.ppu.renderLine = static_cast<int16_t>(line);
+                uint8_t* row = pictureColours(50);
+                std::memset(row + 100, Backdrop, 8);
+                drawLine(50);
+                const bool covers = line >= y - 7 && line < y - 7 + height;
+                ASSERT_EQ(row[100] != Backdrop, covers) << "Y " << y << ", line " << line << ", tall " << tall;
+            }
         }
     }
 }
