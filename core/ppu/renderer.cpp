@@ -132,6 +132,19 @@ int drawSpritePass(uint8_t* row, const SpritesOnLine& on, uint8_t priority, int 
 
 // --- Background -------------------------------------------------------------
 
+// A name-table window is one page, tile bytes then attribute bytes, and its
+// map entries name them in order, so one row of either is read through the
+// entry of its first byte.
+struct NameTableRow {
+    const uint8_t* tiles;
+    const uint8_t* attributes;
+};
+
+NameTableRow nameTableRow(int window, int tileRow) {
+    uint8_t* const* map = machine.ppuMemory.PpuAddressMap + 0x2000 + 0x400 * window;
+    return {map[32 * tileRow], map[0x3C0 + 8 * (tileRow >> 2)]};
+}
+
 void drawBackground(uint8_t* row, bool tileHook) {
     const PpuState& ppu = machine.ppu;
     const PpuMemory& memory = machine.ppuMemory;
@@ -141,8 +154,13 @@ void drawBackground(uint8_t* row, bool tileHook) {
     tileRow %= 30;
     const int horizontal = (ppu.nameTableBase >> 10) & 1;
     const uint8_t* patterns = memory.PatternMemory + patternTable(ppu.backgroundTableHigh) + (v & 7);
-    const int attributeOffset = 0x3C0 + 8 * (tileRow >> 2);
     const int attributeRowShift = 4 * ((tileRow >> 1) & 1);
+    // The two windows side by side that the line crosses.
+    const NameTableRow windows[2] = {nameTableRow(horizontal + 2 * vertical, tileRow),
+                                     nameTableRow((horizontal ^ 1) + 2 * vertical, tileRow)};
+
+    PaletteWords palettes[4];
+    for (int p = 0; p < 4; ++p) palettes[p] = paletteWords(memory.PaletteMemory + 4 * p);
 
     // Whole tiles from the one under screen column 0; the row's margins take
     // the parts left of column 0 and right of column 255.
@@ -150,13 +168,13 @@ void drawBackground(uint8_t* row, bool tileHook) {
     const int tiles = fineX ? 33 : 32;
     uint8_t* out = row - fineX;
     for (int column = ppu.scrollX >> 3, end = column + tiles; column < end; ++column, out += 8) {
-        const int table = 0x2000 + 0x400 * ((((column >> 5) & 1) ^ horizontal) + 2 * vertical);
-        const uint8_t tile = *memory.PpuAddressMap[table + 32 * tileRow + (column & 31)];
+        const NameTableRow& window = windows[(column >> 5) & 1];
+        const int c = column & 31;
+        const uint8_t tile = window.tiles[c];
         if (tileHook) mmc2TileFetched(tile);
-        const uint8_t attribute = *memory.PpuAddressMap[table + attributeOffset + ((column & 31) >> 2)];
         const int shift = attributeRowShift + 2 * ((column >> 1) & 1);
-        drawPatternRow(out, patterns[tile * 16], patterns[tile * 16 + 8], false,
-                       memory.PaletteMemory + 4 * ((attribute >> shift) & 3));
+        const PaletteWords& palette = palettes[(window.attributes[c >> 2] >> shift) & 3];
+        drawPatternRow(out, patterns[tile * 16], patterns[tile * 16 + 8], false, palette);
     }
 }
 
