@@ -162,6 +162,34 @@ TEST_F(RendererTest, EachSpriteCoversExactlyItsLines) {
     }
 }
 
+// Mapper 9 sees the tiles in drawing order: sprites behind the background,
+// the background from left to right, then the sprites in front; the last
+// $FD or $FE seen is what its latch holds after the line.
+TEST_F(RendererTest, TheTileHookSeesTheTilesInDrawingOrder) {
+    struct HookCase {
+        const char* what;
+        uint8_t behind, left, right, front;  // sprite and background tiles; 0 for none
+        uint8_t latch;
+    } const cases[] = {
+        {"background left to right", 0, 0xFD, 0xFE, 0, 0xFE},
+        {"background right tile last", 0, 0xFE, 0xFD, 0, 0xFD},
+        {"behind sprite before the background", 0xFD, 0, 0xFE, 0, 0xFE},
+        {"behind sprite alone", 0xFE, 0, 0, 0, 0xFE},
+        {"front sprite after the background", 0, 0xFE, 0, 0xFD, 0xFD},
+    };
+    machine.cartridge.mapperNumber = 9;
+    for (const HookCase& c : cases) {
+        machine.boards.mmc2.latch[0] = 0;
+        std::memset(machine.ppu.oam, 0xF0, sizeof machine.ppu.oam);
+        if (c.behind) sprite(1, 20, c.behind, 0x20, 50);
+        if (c.front) sprite(2, 20, c.front, 0x00, 60);
+        nameTableTile(0x2000 + 32 * 3 + 2, c.left);
+        nameTableTile(0x2000 + 32 * 3 + 20, c.right);
+        drawLine(20);
+        EXPECT_EQ(machine.boards.mmc2.latch[0], c.latch) << c.what;
+    }
+}
+
 TEST_F(RendererTest, TallSpritesTakeTheirTableFromTheTileNumber) {
     machine.ppu.showBackground = 0;
     machine.ppu.tallSprites = 1;
