@@ -7,9 +7,9 @@
 namespace varkel {
 
 // One row of a tile or sprite is two pattern bytes, one bit plane each, bit 7
-// the leftmost pixel. Spread so that every pixel owns a byte of a 64-bit word
-// (the leftmost in the lowest byte, the first in memory), all eight pixels of
-// the row are coloured and stored with a handful of word operations.
+// the leftmost pixel. Spread into byte masks, one byte of a 64-bit word per
+// pixel (the leftmost in the lowest byte, the first in memory), the row's
+// eight pixels are coloured and stored with a handful of word operations.
 static_assert(std::endian::native == std::endian::little, "pixel words assume a little-endian host");
 
 // PatternByteSpread[mirrored][b]: byte i is $FF where the bit of `b` that
