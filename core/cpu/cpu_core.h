@@ -15,9 +15,12 @@ namespace varkel {
 // interpreter (a trapped access, the message pump) first stores the copy back
 // and loads it again afterwards, since what it calls may read or change the
 // machine.
+// The registers are held in full-width words, always within their 8 or 16
+// bits: packed bytes would be unpacked and packed again around every
+// instruction.
 struct CpuCore {
-    uint8_t A, X, Y, S, P;
-    uint16_t PC;
+    unsigned A, X, Y, S, P;
+    unsigned PC;
     int cyclesLeft;
     uint64_t cyclesExecuted;
     uint64_t instructionsExecuted;
@@ -38,12 +41,12 @@ VARKEL_ALWAYS_INLINE void loadCore(CpuCore& c) {
 
 VARKEL_ALWAYS_INLINE void storeCore(const CpuCore& c) {
     CpuRegisters& r = machine.cpu;
-    r.A = c.A;
-    r.X = c.X;
-    r.Y = c.Y;
-    r.S = c.S;
-    r.P = c.P;
-    r.PC = c.PC;
+    r.A = static_cast<uint8_t>(c.A);
+    r.X = static_cast<uint8_t>(c.X);
+    r.Y = static_cast<uint8_t>(c.Y);
+    r.S = static_cast<uint8_t>(c.S);
+    r.P = static_cast<uint8_t>(c.P);
+    r.PC = static_cast<uint16_t>(c.PC);
     machine.run.cyclesLeft = static_cast<int8_t>(c.cyclesLeft);
     machine.run.cyclesExecuted = c.cyclesExecuted;
     machine.run.instructionsExecuted = c.instructionsExecuted;

@@ -158,10 +158,10 @@ VARKEL_ALWAYS_INLINE void perform(CpuCore& c, Operand o) {
             store(m);
             break;
         }
-        case INX: setNZ(c, ++c.X); break;
-        case INY: setNZ(c, ++c.Y); break;
-        case DEX: setNZ(c, --c.X); break;
-        case DEY: setNZ(c, --c.Y); break;
+        case INX: setNZ(c, c.X = static_cast<uint8_t>(c.X + 1)); break;
+        case INY: setNZ(c, c.Y = static_cast<uint8_t>(c.Y + 1)); break;
+        case DEX: setNZ(c, c.X = static_cast<uint8_t>(c.X - 1)); break;
+        case DEY: setNZ(c, c.Y = static_cast<uint8_t>(c.Y - 1)); break;
 
         case ASL: store(shiftLeftIn0(c, memory())); break;
         case ROL: store(rotateLeft(c, memory())); break;

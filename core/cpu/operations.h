@@ -17,8 +17,14 @@ VARKEL_ALWAYS_INLINE void setFlag(CpuCore& c, uint8_t flag, bool on) {
 
 VARKEL_ALWAYS_INLINE bool flag(const CpuCore& c, uint8_t f) { return (c.P & f) != 0; }
 
-VARKEL_ALWAYS_INLINE void push(CpuCore& c, uint8_t value) { machine.bus.StackPage[c.S--] = value; }
-VARKEL_ALWAYS_INLINE uint8_t pull(CpuCore& c) { return machine.bus.StackPage[++c.S]; }
+VARKEL_ALWAYS_INLINE void push(CpuCore& c, uint8_t value) {
+    machine.bus.StackPage[c.S] = value;
+    c.S = static_cast<uint8_t>(c.S - 1);
+}
+VARKEL_ALWAYS_INLINE uint8_t pull(CpuCore& c) {
+    c.S = static_cast<uint8_t>(c.S + 1);
+    return machine.bus.StackPage[c.S];
+}
 VARKEL_ALWAYS_INLINE void pushWord(CpuCore& c, uint16_t value) {
     push(c, static_cast<uint8_t>(value >> 8));
     push(c, static_cast<uint8_t>(value));
