@@ -62,11 +62,19 @@ const uint8_t* getCount(const uint8_t* in, size_t& count) {
     }
 }
 
-// Equal stretches are skipped a block at a time.
-constexpr size_t CompareBlock = 64;
+// Equal stretches are skipped a large block at a time, then a small one:
+// most of the machine is unchanged from one frame to the next.
+constexpr size_t LargeBlock = 4096;
+constexpr size_t SmallBlock = 64;
+
+size_t equalBlocksUpTo(const uint8_t* now, const uint8_t* held, size_t at, size_t size, size_t block) {
+    while (at + block <= size && std::memcmp(now + at, held + at, block) == 0) at += block;
+    return at;
+}
 
 size_t equalUpTo(const uint8_t* now, const uint8_t* held, size_t at, size_t size) {
-    while (at + CompareBlock <= size && std::memcmp(now + at, held + at, CompareBlock) == 0) at += CompareBlock;
+    at = equalBlocksUpTo(now, held, at, size, LargeBlock);
+    at = equalBlocksUpTo(now, held, at, size, SmallBlock);
     while (at < size && now[at] == held[at]) ++at;
     return at;
 }
