@@ -41,4 +41,19 @@ void BM_Scanlines(benchmark::State& state) {
 }
 BENCHMARK(BM_Scanlines);
 
+// The interpreter alone: scanline budgets run back to back, no picture,
+// sound or board work between them.
+void BM_Interpreter(benchmark::State& state) {
+    platform::HeadlessHost host;
+    prepareMachine(host);
+    const uint64_t before = machine.run.instructionsExecuted;
+    for (auto _ : state) {
+        machine.run.cyclesLeft = static_cast<int8_t>(machine.timing.cyclesPerScanline);
+        runScanlineInstructions();
+    }
+    state.counters["instructions/s"] = benchmark::Counter(
+        static_cast<double>(machine.run.instructionsExecuted - before), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Interpreter);
+
 }  // namespace

@@ -3,12 +3,8 @@
 
 namespace varkel {
 
-// Reads the operand bytes after the opcode at PC and sets the instruction's
-// effectiveAddress, operandIsAddress or branchOffset as `mode` says.
-void fetchOperand(uint8_t mode);
-// Performs one decoded operation (PC already addresses the next instruction).
-void executeOperation(uint8_t operation);
 // One instruction: fetch, decode, advance PC, execute, charge its cycles.
+// Leaves the instruction's operand in machine.instruction for the tools.
 void stepInstruction();
 // Steps instructions until the scanline's cycle budget is spent.
 void runScanlineInstructions();

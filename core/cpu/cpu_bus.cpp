@@ -1,4 +1,5 @@
 #include "core/cpu/cpu_bus.h"
+#include "core/cpu/cpu_core.h"
 
 #include "core/apu/apu.h"
 #include "core/apu/sound_unit.h"
@@ -27,6 +28,10 @@ void writeJoypad2(uint16_t address, uint8_t value) {
 void writeNothing(uint16_t, uint8_t) {}
 
 }  // namespace
+
+uint8_t trappedRead(uint16_t address) { return cpuRead(address); }
+void trappedWrite(uint16_t address, uint8_t value) { cpuWrite(address, value); }
+uint8_t mappedProgramByte(uint16_t address) { return programByte(address); }
 
 const ReadHandler readHandlers[ReadTrapKinds] = {
     readNothing, readPpu, readApu, readJoypad1, readJoypad2,

@@ -53,6 +53,11 @@ struct CpuBus {
     uint8_t IoRegisterBytes[24] = {};
     uint8_t BatteryRam[8192] = {};
     uint8_t PrgView[32768] = {};
+    // Shortcuts derived from the map and the traps (derivePageShortcuts): for
+    // each 256-byte page that is plain storage in one run, where its first
+    // byte lies; null where an access must take the map and the traps.
+    uint8_t* ReadPages[256] = {};
+    uint8_t* WritePages[256] = {};
 };
 
 }  // namespace varkel

@@ -159,18 +159,22 @@ void readOver(BinaryFile& file, uint64_t offset, uint8_t* into, size_t size) {
     std::memcpy(into, chunk, got);
 }
 
+// Only what the last load wrote is cleared: the rest of each image is still
+// zero, and stays unmapped for a small cartridge.
 void loadImages(BinaryFile& file) {
-    const CartridgeInfo& cart = machine.cartridge;
+    CartridgeInfo& cart = machine.cartridge;
     const uint64_t prgStart = HeaderSize + (cart.hasTrainer ? TrainerSize : 0);
     const uint64_t chrStart = prgStart + uint64_t{PrgPageSize} * cart.prgPages;
-    std::memset(machine.PrgImage, 0, sizeof machine.PrgImage);
+    std::memset(machine.PrgImage, 0, cart.prgImageBytesLoaded);
     for (int bank = 0; bank < cart.prgBankCount; ++bank) {
         readOver(file, prgStart + uint64_t{PrgBankSize} * bank, machine.PrgImage + bank * PrgBankSize, PrgBankSize);
     }
-    std::memset(machine.ChrImage, 0, sizeof machine.ChrImage);
+    cart.prgImageBytesLoaded = uint32_t{PrgBankSize} * cart.prgBankCount;
+    std::memset(machine.ChrImage, 0, cart.chrImageBytesLoaded);
     for (int bank = 0; bank < cart.chrBankCount; ++bank) {
         readOver(file, chrStart + uint64_t{ChrBankSize} * bank, machine.ChrImage + bank * ChrBankSize, ChrBankSize);
     }
+    cart.chrImageBytesLoaded = uint32_t{ChrBankSize} * cart.chrBankCount;
 }
 
 // The save file belongs to the cartridge being replaced: it is written back

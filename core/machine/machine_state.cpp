@@ -1,5 +1,6 @@
 #include "core/machine/machine_state.h"
 
+#include <cstring>
 #include <memory>
 
 namespace varkel {
@@ -8,8 +9,10 @@ MachineState::MachineState() = default;
 
 MachineState machine;
 
+// Zeroed first for the arrays the constructor leaves alone.
 void restoreProgramStartState() {
     std::destroy_at(&machine);
+    std::memset(static_cast<void*>(&machine), 0, sizeof machine);
     std::construct_at(&machine);
 }
 

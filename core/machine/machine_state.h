@@ -33,6 +33,10 @@ struct CartridgeInfo {
     char saveFileName[4096] = {};
     uint8_t savedBatteryRam[SaveFileSize] = {};  // what the save file holds
     char cartridgeFileName[4096] = {};  // the file last loaded, empty until then
+    // How much of PrgImage and ChrImage the last load wrote: all that the
+    // next load must clear.
+    uint32_t prgImageBytesLoaded = 0;
+    uint32_t chrImageBytesLoaded = 0;
 };
 
 struct TimingMode {
@@ -62,7 +66,7 @@ constexpr int FrameWidth = 256;
 constexpr int FrameHeight = 240;
 struct FrameBuffer {
     uint8_t bytesPerPixel = 0;
-    uint8_t pixels[FrameWidth * FrameHeight * 4 * 4] = {};  // 983,040 bytes
+    uint8_t pixels[FrameWidth * FrameHeight * 4 * 4];  // 983,040 bytes, zero at start (see MachineState)
 };
 
 constexpr int ColourCount = 68;
@@ -110,8 +114,12 @@ struct MachineState {
     FrameBuffer frameBuffer;
     DisplayState display;
     EmulatorSettings settings;
-    uint8_t PrgImage[PrgImageBanks * PrgBankSize] = {};
-    uint8_t ChrImage[ChrImageBanks * ChrBankSize] = {};
+    // The three largest arrays have no initializer: the one record has
+    // static storage, so they start zeroed without the constructor touching
+    // (and so mapping in) megabytes that a small cartridge never uses.
+    // restoreProgramStartState zeroes them explicitly.
+    uint8_t PrgImage[PrgImageBanks * PrgBankSize];
+    uint8_t ChrImage[ChrImageBanks * ChrBankSize];
 };
 
 extern MachineState machine;

@@ -68,11 +68,31 @@ void mapPpuAddresses() {
     for (int a = 0x3F00; a < 0x4000; ++a) ppu.PpuAddressMap[a] = &paletteByteFor(a);
 }
 
+// A page qualifies when its 256 map entries are one run of storage and
+// no access to it is trapped.
+uint8_t* plainPage(int page, const uint8_t* traps) {
+    uint8_t* const* entries = machine.bus.CpuAddressMap + page * 256;
+    for (int i = 0; i < 256; ++i) {
+        if (traps[page * 256 + i] != 0 || entries[i] != entries[0] + i) return nullptr;
+    }
+    return entries[0];
+}
+
 }  // namespace
 
 void buildMemoryMaps() {
     mapCpuAddresses();
     mapPpuAddresses();
+    derivePageShortcuts();
+}
+
+// Untrapped writes store only below $2000, so only those pages get a write shortcut.
+void derivePageShortcuts() {
+    CpuBus& bus = machine.bus;
+    for (int page = 0; page < 256; ++page) {
+        bus.ReadPages[page] = plainPage(page, bus.ReadTraps);
+        bus.WritePages[page] = page < 0x20 ? plainPage(page, bus.WriteTraps) : nullptr;
+    }
 }
 
 void setTrapFlags() {
@@ -84,6 +104,7 @@ void setTrapFlags() {
             machine.bus.WriteTraps[a] = range.write;
         }
     }
+    derivePageShortcuts();
 }
 
 }  // namespace varkel

@@ -6,5 +6,8 @@ namespace varkel {
 void buildMemoryMaps();
 // Clears every trap flag, then sets those of the register addresses.
 void setTrapFlags();
+// Rebuilds the bus's page shortcuts from CpuAddressMap and the traps; both
+// functions above end with it.
+void derivePageShortcuts();
 
 }  // namespace varkel

@@ -24,8 +24,12 @@ uint8_t pageOfWindow(int window) {
 
 }  // namespace
 
-void takeSnapshot(uint8_t* snapshot) {
+void refreshNameTableLayout() {
     for (int window = 0; window < 4; ++window) nameTableLayout.pages[window] = pageOfWindow(window);
+}
+
+void takeSnapshot(uint8_t* snapshot) {
+    refreshNameTableLayout();
     for (const MachineSection& section : MachineSections) {
         std::memcpy(snapshot, section.address, section.size);
         snapshot += section.size;

@@ -76,6 +76,8 @@ inline constexpr size_t SnapshotSize = [] {
     return total;
 }();
 
+// Reads the name-table layout section out of PpuAddressMap.
+void refreshNameTableLayout();
 // Copies every section, in table order, into `snapshot` (SnapshotSize bytes).
 void takeSnapshot(uint8_t* snapshot);
 // Puts a snapshot back into the machine and rebuilds what the record holds

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "core/state/machine_sections.h"
 
@@ -16,7 +17,9 @@ constexpr size_t RingCapacity = 16u << 20;
 // Equal stretches shorter than this stay inside a literal run: a run head
 // costs about as much.
 constexpr size_t ShortestGap = 4;
-constexpr size_t EncodedCapacity = SnapshotSize + SnapshotSize / ShortestGap + 64;
+// Runs end at section boundaries: each section may add one run head.
+constexpr size_t EncodedCapacity =
+    SnapshotSize + SnapshotSize / ShortestGap + 16 * std::size(MachineSections) + 64;
 
 struct Difference {
     uint32_t offset;
@@ -28,10 +31,7 @@ Difference differences[MaxDifferences];
 int oldest = 0;
 int held = 0;  // differences in the ring
 size_t writeAt = 0;
-uint8_t snapshotA[SnapshotSize];
-uint8_t snapshotB[SnapshotSize];
-uint8_t* newest = snapshotA;
-uint8_t* fresh = snapshotB;
+uint8_t newest[SnapshotSize];
 bool haveNewest = false;
 uint8_t encoded[EncodedCapacity];
 
@@ -62,41 +62,59 @@ const uint8_t* getCount(const uint8_t* in, size_t& count) {
     }
 }
 
-size_t skipEqual(const uint8_t* a, const uint8_t* b, size_t at) {
-    while (at + 8 <= SnapshotSize) {
-        uint64_t wordA, wordB;
-        std::memcpy(&wordA, a + at, 8);
-        std::memcpy(&wordB, b + at, 8);
-        if (wordA != wordB) break;
-        at += 8;
-    }
-    while (at < SnapshotSize && a[at] == b[at]) ++at;
+// Equal stretches are skipped a large block at a time, then a small one:
+// most of the machine is unchanged from one frame to the next.
+constexpr size_t LargeBlock = 4096;
+constexpr size_t SmallBlock = 64;
+
+size_t equalBlocksUpTo(const uint8_t* now, const uint8_t* held, size_t at, size_t size, size_t block) {
+    while (at + block <= size && std::memcmp(now + at, held + at, block) == 0) at += block;
+    return at;
+}
+
+size_t equalUpTo(const uint8_t* now, const uint8_t* held, size_t at, size_t size) {
+    at = equalBlocksUpTo(now, held, at, size, LargeBlock);
+    at = equalBlocksUpTo(now, held, at, size, SmallBlock);
+    while (at < size && now[at] == held[at]) ++at;
     return at;
 }
 
 // End of the differing stretch from `at`, running through equal gaps shorter
 // than ShortestGap.
-size_t literalEnd(const uint8_t* a, const uint8_t* b, size_t at) {
+size_t differingUpTo(const uint8_t* now, const uint8_t* held, size_t at, size_t size) {
     for (;;) {
-        while (at < SnapshotSize && a[at] != b[at]) ++at;
+        while (at < size && now[at] != held[at]) ++at;
         size_t gapEnd = at;
-        while (gapEnd < SnapshotSize && gapEnd - at < ShortestGap && a[gapEnd] == b[gapEnd]) ++gapEnd;
-        if (gapEnd == SnapshotSize || gapEnd - at >= ShortestGap) return at;
+        while (gapEnd < size && gapEnd - at < ShortestGap && now[gapEnd] == held[gapEnd]) ++gapEnd;
+        if (gapEnd == size || gapEnd - at >= ShortestGap) return at;
         at = gapEnd;
     }
 }
 
-size_t encodeDifference(const uint8_t* a, const uint8_t* b, uint8_t* out) {
-    uint8_t* start = out;
-    size_t at = 0;
-    for (;;) {
-        const size_t differing = skipEqual(a, b, at);
-        if (differing == SnapshotSize) break;
-        const size_t end = literalEnd(a, b, differing);
-        out = putCount(out, differing - at);
-        out = putCount(out, end - differing);
-        for (size_t i = differing; i < end; ++i) *out++ = a[i] ^ b[i];
-        at = end;
+// Codes how the machine differs from `snapshot` and brings the snapshot up to
+// date, section by section: one pass, without first copying the machine out.
+size_t encodeChanges(uint8_t* snapshot, uint8_t* out) {
+    refreshNameTableLayout();
+    uint8_t* const start = out;
+    size_t coded = 0;  // the snapshot offset the code has reached
+    size_t base = 0;
+    for (const MachineSection& section : MachineSections) {
+        const uint8_t* now = static_cast<const uint8_t*>(section.address);
+        uint8_t* held = snapshot + base;
+        for (size_t at = 0;;) {
+            at = equalUpTo(now, held, at, section.size);
+            if (at == section.size) break;
+            const size_t end = differingUpTo(now, held, at, section.size);
+            out = putCount(out, base + at - coded);
+            out = putCount(out, end - at);
+            for (size_t i = at; i < end; ++i) {
+                *out++ = now[i] ^ held[i];
+                held[i] = now[i];
+            }
+            coded = base + end;
+            at = end;
+        }
+        base += section.size;
     }
     return static_cast<size_t>(out - start);
 }
@@ -153,9 +171,11 @@ void clearRewind() {
 }
 
 void recordRewindFrame() {
-    takeSnapshot(fresh);
-    if (haveNewest) push(encoded, encodeDifference(newest, fresh, encoded));
-    std::swap(newest, fresh);
+    if (haveNewest) {
+        push(encoded, encodeChanges(newest, encoded));
+    } else {
+        takeSnapshot(newest);
+    }
     haveNewest = true;
 }
 
@@ -181,7 +201,7 @@ size_t rewindBytesHeld() {
 }
 
 size_t rewindBytesReserved() {
-    return sizeof ringBytes + sizeof differences + sizeof snapshotA + sizeof snapshotB + sizeof encoded;
+    return sizeof ringBytes + sizeof differences + sizeof newest + sizeof encoded;
 }
 
 }  // namespace varkel

@@ -7,7 +7,7 @@
 
 #include "core/state/machine_sections.h"
 #include "core/state/zlib_arena.h"
-#include "platform/atomic_file.h"
+#include "platform/binary_file.h"
 #include "platform/binary_file.h"
 
 namespace varkel {
@@ -219,7 +219,7 @@ bool saveStateFile(const char* path, std::string& message) {
     }
     writeHeader(compressedSize);
     std::string error;
-    if (!platform::writeFileAtomically(path, fileBytes, HeaderSize + compressedSize, error)) {
+    if (!platform::BinaryFile::replaceWhole(path, fileBytes, HeaderSize + compressedSize, error)) {
         message = std::string("The state could not be written to \"") + path + "\": " + error + ".";
         return false;
     }

@@ -1,6 +1,8 @@
+#include <sys/resource.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 
@@ -207,10 +209,19 @@ INSTANTIATE_TEST_SUITE_P(States, StateRefusalTest, ::testing::ValuesIn(Refusals)
 
 using StateSlotTest = StateTest;
 
-// A full disk fails the write of the temporary file: the state already in
-// the slot stays whole, and no temporary file is left behind.
+// Files left beside `path` by an unfinished write.
+std::vector<std::string> partialFilesBeside(const std::filesystem::path& path) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(path.filename().string() + ".")) found.push_back(name);
+    }
+    return found;
+}
+
+// The file-size limit stands in for a full disk: the state already in the
+// slot stays whole, and no temporary file is left behind.
 TEST_F(StateSlotTest, AFailedWriteKeepsTheOldState) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "/dev/full is absent: no full disk to write to";
     const std::filesystem::path game = dir.path("game.nes");
     writeBoardProgram({"game", 4, {0x8000, 0x8001}}, game);
     loadCopy(game);
@@ -219,12 +230,20 @@ TEST_F(StateSlotTest, AFailedWriteKeepsTheOldState) {
     ASSERT_TRUE(saveStateFile(state.c_str(), message)) << message;
     const std::vector<uint8_t> old = readBytes(state);
     runRecording(5);
-    std::filesystem::create_symlink("/dev/full", dir.path("game.state.tmp"));
 
-    EXPECT_FALSE(saveStateFile(state.c_str(), message));
-    EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
+    rlimit unlimited{};
+    getrlimit(RLIMIT_FSIZE, &unlimited);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = unlimited;
+    full.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &full);
+    const bool saved = saveStateFile(state.c_str(), message);
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+
+    EXPECT_FALSE(saved);
+    EXPECT_NE(message.find("could not be written"), std::string::npos) << message;
     EXPECT_EQ(readBytes(state), old);
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir.path("game.state.tmp"))));
+    EXPECT_EQ(partialFilesBeside(state), std::vector<std::string>());
 }
 
 TEST_F(StateSlotTest, SlotsLieBesideTheCartridgeAndAnEmptyOneSaysSo) {

@@ -1,0 +1,94 @@
+#pragma once
+#include <cstdint>
+
+#include "core/cpu/cpu_bus.h"
+
+// The interpreter's pieces must melt into the one dispatch function for its
+// register copy to stay in host registers.
+#define VARKEL_ALWAYS_INLINE [[gnu::always_inline]] inline
+
+namespace varkel {
+
+// The registers and counters while instructions run, as a local copy of
+// machine.cpu and machine.run: a copy whose address never escapes lives in
+// host registers for the length of a scanline. Everything that leaves the
+// interpreter (a trapped access, the message pump) first stores the copy back
+// and loads it again afterwards, since what it calls may read or change the
+// machine.
+// The registers are held in full-width words, always within their 8 or 16
+// bits: packed bytes would be unpacked and packed again around every
+// instruction.
+struct CpuCore {
+    unsigned A, X, Y, S, P;
+    unsigned PC;
+    int cyclesLeft;
+    uint64_t cyclesExecuted;
+    uint64_t instructionsExecuted;
+};
+
+VARKEL_ALWAYS_INLINE void loadCore(CpuCore& c) {
+    const CpuRegisters& r = machine.cpu;
+    c.A = r.A;
+    c.X = r.X;
+    c.Y = r.Y;
+    c.S = r.S;
+    c.P = r.P;
+    c.PC = r.PC;
+    c.cyclesLeft = machine.run.cyclesLeft;
+    c.cyclesExecuted = machine.run.cyclesExecuted;
+    c.instructionsExecuted = machine.run.instructionsExecuted;
+}
+
+VARKEL_ALWAYS_INLINE void storeCore(const CpuCore& c) {
+    CpuRegisters& r = machine.cpu;
+    r.A = static_cast<uint8_t>(c.A);
+    r.X = static_cast<uint8_t>(c.X);
+    r.Y = static_cast<uint8_t>(c.Y);
+    r.S = static_cast<uint8_t>(c.S);
+    r.P = static_cast<uint8_t>(c.P);
+    r.PC = static_cast<uint16_t>(c.PC);
+    machine.run.cyclesLeft = static_cast<int8_t>(c.cyclesLeft);
+    machine.run.cyclesExecuted = c.cyclesExecuted;
+    machine.run.instructionsExecuted = c.instructionsExecuted;
+}
+
+// The slow roads, out of line so that the fast ones stay small.
+uint8_t trappedRead(uint16_t address);
+void trappedWrite(uint16_t address, uint8_t value);
+uint8_t mappedProgramByte(uint16_t address);
+void pumpForUndefinedOpcode();
+
+// --- Memory, fast where the page shortcuts allow --------------------------
+
+// Opcode, operand, pointer and vector bytes ignore the traps. The program
+// almost always runs from the cartridge window, now and then from RAM.
+VARKEL_ALWAYS_INLINE uint8_t programByteAt(uint16_t address) {
+    if (address >= 0x8000) [[likely]] return machine.bus.PrgView[address - 0x8000];
+    if (const uint8_t* page = machine.bus.ReadPages[address >> 8]) return page[address & 0xFF];
+    return mappedProgramByte(address);
+}
+
+// A trapped access runs with the machine up to date, and what it may have
+// changed is taken back.
+VARKEL_ALWAYS_INLINE uint8_t readData(CpuCore& c, uint16_t address) {
+    if (const uint8_t* page = machine.bus.ReadPages[address >> 8]) [[likely]] return page[address & 0xFF];
+    storeCore(c);
+    const uint8_t value = trappedRead(address);
+    loadCore(c);
+    return value;
+}
+
+VARKEL_ALWAYS_INLINE void writeData(CpuCore& c, uint16_t address, uint8_t value) {
+    if (uint8_t* page = machine.bus.WritePages[address >> 8]) [[likely]] {
+        page[address & 0xFF] = value;
+        return;
+    }
+    storeCore(c);
+    trappedWrite(address, value);
+    loadCore(c);
+}
+
+// Page zero is work RAM, untrapped, on every board.
+VARKEL_ALWAYS_INLINE uint8_t& zeroPageByte(uint8_t address) { return machine.bus.WorkRam[address]; }
+
+}  // namespace varkel
