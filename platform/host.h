@@ -41,8 +41,14 @@ public:
     virtual void installColours(const uint8_t (*colours)[3], int count, uint8_t* indexOfColour) = 0;
     // 8-bit displays: the display palette's 256 entries as red, green, blue.
     virtual void displayPalette(uint8_t (*entries)[3]) = 0;
+    // Whether showPicture looks at the pixels. The frame buffer is brought up
+    // to date for a host that does; one that only counts the pictures (the
+    // headless runner) is handed the buffer as it stands, and saves the core
+    // the conversion.
+    virtual bool needsPixels() { return true; }
     // Shows `rows` picture rows of 256 pixels, in the frame buffer's format of
-    // `bytesPerPixel`, 1:1 at row `windowY` of the main window.
+    // `bytesPerPixel`, 1:1 at row `windowY` of the main window. The pixels are
+    // the core's own frame buffer, valid for the call only.
     virtual void showPicture(const uint8_t* pixels, int bytesPerPixel, int rows, int windowY) = 0;
     // Gives up whatever the display held; harmless when repeated.
     virtual void releaseDisplay() = 0;

@@ -106,6 +106,8 @@ int main(int argc, char** argv) {
 
     platform::HeadlessHost host;
     host.depth = 8 * options->depth;
+    // The checksum and the screenshot come from the renderer's colour rows.
+    host.wantsPixels = false;
     platform::setHost(host);
     initEmulator();
     setTimingMode(options->pal ? TimingPal : TimingNtsc);

@@ -39,6 +39,7 @@ void presentFrame() {
     if (!frameIsDrawn()) return;
     machine.frame.skipCounter = 0;
     const int visible = machine.timing.visibleLines;
+    if (platform::host().needsPixels()) convertPicture();
     platform::host().showPicture(machine.frameBuffer.pixels, machine.frameBuffer.bytesPerPixel, visible,
                                  8 - (visible - 224) / 2);
     if (machine.display.screenshotRequested) {

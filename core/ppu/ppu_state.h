@@ -61,9 +61,10 @@ struct PpuState {
 };
 
 // What the renderer keeps between lines. Each drawn line is composed here as
-// colour numbers (the PaletteMemory bytes it shows) and then converted into the
-// frame buffer's pixel format, so the picture also exists independent of the
-// display depth (the runner's 24-bit screenshot and checksum read it).
+// colour numbers (the PaletteMemory bytes it shows); the frame buffer's pixel
+// format is made from them only when something looks at the frame buffer, so
+// the picture also exists independent of the display depth (the runner's
+// 24-bit screenshot and checksum read it).
 constexpr int PictureWidth = 256;
 constexpr int PictureRows = 240;
 // Each row has room on both sides for the parts of tiles and sprites that
@@ -78,6 +79,10 @@ struct RendererState {
     // The pixel bytes of every palette byte in the depth `pixelDepth`.
     uint32_t pixelOfColour[256] = {};
     uint8_t pixelDepth = 0xFF;  // none built yet
+    // The colour numbers the frame buffer's picture rows were last converted
+    // from, with the table above; rowsConverted 0: the rows hold nothing known.
+    uint8_t convertedColours[PictureRows][PictureWidth] = {};
+    uint8_t rowsConverted = 0;
     // What the frame buffer holds past the picture, where only the backdrop
     // fill writes: copies of this pixel in this depth (0: not known).
     uint32_t sparePixel = 0;

@@ -1,16 +1,18 @@
 #include "core/ppu/renderer.h"
 
-#include <array>
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/machine/frame_skip.h"
 #include "core/mappers/bank_switching.h"
+#include "core/ppu/pattern_row.h"
+#include "core/ppu/picture_conversion.h"
 
 namespace varkel {
-
-// Pixel words are stored by copying their low bytes first.
-static_assert(std::endian::native == std::endian::little, "pixel packing assumes a little-endian host");
 
 const uint8_t NesColourTable[ColourCount][3] = {
     {0x7F, 0x7F, 0x7F}, {0x00, 0x00, 0xFF}, {0x00, 0x00, 0xBF}, {0x47, 0x2B, 0xBF}, {0x97, 0x00, 0x87},
@@ -35,38 +37,8 @@ constexpr int SpritesPerLine = 8;
 constexpr uint8_t BehindBackground = 0x20;
 constexpr uint8_t FlipHorizontal = 0x40;
 constexpr uint8_t FlipVertical = 0x80;
-// The fill covers the whole buffer, 512 x 480 pixel positions, not only the picture.
-constexpr size_t FillPixels = 512 * 480;
-constexpr size_t PicturePixels = PictureWidth * PictureRows;
-
-// Bit i of a byte moved to bit 2i: two planes spread this way and merged give
-// every pixel's two-bit value side by side.
-constexpr std::array<uint16_t, 256> SpreadBits = [] {
-    std::array<uint16_t, 256> table{};
-    for (int b = 0; b < 256; ++b) {
-        for (int i = 0; i < 8; ++i) table[b] |= static_cast<uint16_t>(((b >> i) & 1) << (2 * i));
-    }
-    return table;
-}();
-
-constexpr std::array<uint8_t, 256> ReversedBits = [] {
-    std::array<uint8_t, 256> table{};
-    for (int b = 0; b < 256; ++b) {
-        for (int i = 0; i < 8; ++i) table[b] |= static_cast<uint8_t>(((b >> i) & 1) << (7 - i));
-    }
-    return table;
-}();
 
 int patternTable(bool high) { return high ? 0x1000 : 0; }
-
-// Draws the 8 pixels of a pattern row at `out`, leaving the transparent ones.
-void drawPatternRow(uint8_t* out, uint8_t low, uint8_t high, const uint8_t* palette) {
-    const unsigned pixels = SpreadBits[low] | SpreadBits[high] << 1;  // leftmost pixel in bits 14-15
-    for (int p = 0; p < 8; ++p) {
-        const unsigned q = (pixels >> (14 - 2 * p)) & 3;
-        out[p] = q ? palette[q] : out[p];
-    }
-}
 
 bool tileHookWanted() { return machine.cartridge.mapperNumber == 9; }
 
@@ -86,12 +58,8 @@ void drawSprite(uint8_t* row, const uint8_t* sprite, uint8_t r, bool tileHook) {
     if (tileHook) mmc2TileFetched(tile);
     const int fineRow = flipV ? 7 - (r & 7) : r & 7;
     const uint8_t* pattern = machine.ppuMemory.PatternMemory + table + tile * 16 + fineRow;
-    uint8_t low = pattern[0], high = pattern[8];
-    if (attributes & FlipHorizontal) {
-        low = ReversedBits[low];
-        high = ReversedBits[high];
-    }
-    drawPatternRow(row + sprite[3], low, high, machine.ppuMemory.PaletteMemory + 16 + 4 * (attributes & 3));
+    drawPatternRow(row + sprite[3], pattern[0], pattern[8], attributes & FlipHorizontal,
+                   machine.ppuMemory.PaletteMemory + 16 + 4 * (attributes & 3));
 }
 
 // The sprites whose rows cover the line, highest index first.
@@ -101,14 +69,52 @@ struct SpritesOnLine {
     int found = 0;
 };
 
+// Bit i set: sprite i's rows cover `line`, that is 0 <= line - (Y - 7) < height.
+#if defined(__SSE2__)
+// Sixteen sprites at a time, their Y bytes gathered into 16-bit lanes. The
+// line is 16 bits too: where line + 7 - Y wraps, the true row lies at least
+// 32,000 away from 0-15, so the wrapped one does as well.
+uint64_t spritesCovering(const uint8_t* oam, int16_t line, unsigned height) {
+    const __m128i yByte = _mm_set1_epi32(0xFF);
+    const __m128i top = _mm_set1_epi16(static_cast<int16_t>(line + 7));
+    const __m128i belowZero = _mm_set1_epi16(-1);
+    const __m128i limit = _mm_set1_epi16(static_cast<int16_t>(height));
+    uint64_t covering = 0;
+    for (int block = 0; block < 4; ++block, oam += 64) {
+        __m128i y[4];
+        for (int k = 0; k < 4; ++k) {
+            y[k] = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(oam + 16 * k)), yByte);
+        }
+        const __m128i rowsLow = _mm_sub_epi16(top, _mm_packs_epi32(y[0], y[1]));
+        const __m128i rowsHigh = _mm_sub_epi16(top, _mm_packs_epi32(y[2], y[3]));
+        const __m128i inLow = _mm_and_si128(_mm_cmpgt_epi16(rowsLow, belowZero), _mm_cmplt_epi16(rowsLow, limit));
+        const __m128i inHigh = _mm_and_si128(_mm_cmpgt_epi16(rowsHigh, belowZero), _mm_cmplt_epi16(rowsHigh, limit));
+        const auto mask = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(inLow, inHigh)));
+        covering |= static_cast<uint64_t>(mask) << (16 * block);
+    }
+    return covering;
+}
+#else
+// Targets without SSE2 look at the sprites one by one.
+uint64_t spritesCovering(const uint8_t* oam, int16_t line, unsigned height) {
+    uint64_t covering = 0;
+    for (int i = 0; i < 64; ++i) {
+        const unsigned row = static_cast<unsigned>(line - (oam[4 * i] - 7));
+        covering |= static_cast<uint64_t>(row < height) << i;
+    }
+    return covering;
+}
+#endif
+
 void findSpritesOnLine(SpritesOnLine& on) {
     const PpuState& ppu = machine.ppu;
-    const unsigned height = ppu.tallSprites ? 16 : 8;
-    for (int i = 63; i >= 0; --i) {
-        const unsigned row = static_cast<unsigned>(ppu.renderLine - (ppu.oam[4 * i] - 7));
-        if (row >= height) continue;
+    const int16_t line = ppu.renderLine;
+    uint64_t covering = spritesCovering(ppu.oam, line, ppu.tallSprites ? 16 : 8);
+    while (covering) {
+        const int i = 63 - std::countl_zero(covering);
+        covering &= ~(uint64_t{1} << i);
         on.index[on.found] = static_cast<uint8_t>(i);
-        on.row[on.found++] = static_cast<uint8_t>(row);
+        on.row[on.found++] = static_cast<uint8_t>(line - (ppu.oam[4 * i] - 7));
     }
 }
 
@@ -126,6 +132,19 @@ int drawSpritePass(uint8_t* row, const SpritesOnLine& on, uint8_t priority, int 
 
 // --- Background -------------------------------------------------------------
 
+// A name-table window is one page, tile bytes then attribute bytes, and its
+// map entries name them in order, so one row of either is read through the
+// entry of its first byte.
+struct NameTableRow {
+    const uint8_t* tiles;
+    const uint8_t* attributes;
+};
+
+NameTableRow nameTableRow(int window, int tileRow) {
+    uint8_t* const* map = machine.ppuMemory.PpuAddressMap + 0x2000 + 0x400 * window;
+    return {map[32 * tileRow], map[0x3C0 + 8 * (tileRow >> 2)]};
+}
+
 void drawBackground(uint8_t* row, bool tileHook) {
     const PpuState& ppu = machine.ppu;
     const PpuMemory& memory = machine.ppuMemory;
@@ -135,8 +154,13 @@ void drawBackground(uint8_t* row, bool tileHook) {
     tileRow %= 30;
     const int horizontal = (ppu.nameTableBase >> 10) & 1;
     const uint8_t* patterns = memory.PatternMemory + patternTable(ppu.backgroundTableHigh) + (v & 7);
-    const int attributeOffset = 0x3C0 + 8 * (tileRow >> 2);
     const int attributeRowShift = 4 * ((tileRow >> 1) & 1);
+    // The two windows side by side that the line crosses.
+    const NameTableRow windows[2] = {nameTableRow(horizontal + 2 * vertical, tileRow),
+                                     nameTableRow((horizontal ^ 1) + 2 * vertical, tileRow)};
+
+    PaletteWords palettes[4];
+    for (int p = 0; p < 4; ++p) palettes[p] = paletteWords(memory.PaletteMemory + 4 * p);
 
     // Whole tiles from the one under screen column 0; the row's margins take
     // the parts left of column 0 and right of column 255.
@@ -144,92 +168,24 @@ void drawBackground(uint8_t* row, bool tileHook) {
     const int tiles = fineX ? 33 : 32;
     uint8_t* out = row - fineX;
     for (int column = ppu.scrollX >> 3, end = column + tiles; column < end; ++column, out += 8) {
-        const int table = 0x2000 + 0x400 * ((((column >> 5) & 1) ^ horizontal) + 2 * vertical);
-        const uint8_t tile = *memory.PpuAddressMap[table + 32 * tileRow + (column & 31)];
+        const NameTableRow& window = windows[(column >> 5) & 1];
+        const int c = column & 31;
+        const uint8_t tile = window.tiles[c];
         if (tileHook) mmc2TileFetched(tile);
-        const uint8_t attribute = *memory.PpuAddressMap[table + attributeOffset + ((column & 31) >> 2)];
         const int shift = attributeRowShift + 2 * ((column >> 1) & 1);
-        drawPatternRow(out, patterns[tile * 16], patterns[tile * 16 + 8],
-                       memory.PaletteMemory + 4 * ((attribute >> shift) & 3));
-    }
-}
-
-// --- Pixel formats ----------------------------------------------------------
-
-void storePixel(uint8_t* at, uint32_t pixel, int bytesPerPixel) { std::memcpy(at, &pixel, bytesPerPixel); }
-
-const uint32_t* pixelTable() {
-    if (machine.renderer.pixelDepth != machine.frameBuffer.bytesPerPixel) preparePixelFormat();
-    return machine.renderer.pixelOfColour;
-}
-
-template <int BytesPerPixel>
-void convertRow(const uint8_t* colours, uint8_t* out, const uint32_t* pixels) {
-    for (int x = 0; x < PictureWidth; ++x, out += BytesPerPixel) storePixel(out, pixels[colours[x]], BytesPerPixel);
-}
-
-// Puts picture row `line` into the frame buffer in the display's format.
-void presentRow(int line) {
-    const uint8_t* colours = pictureColours(line);
-    const int depth = machine.frameBuffer.bytesPerPixel;
-    uint8_t* out = machine.frameBuffer.pixels + line * PictureWidth * depth;
-    const uint32_t* pixels = pixelTable();
-    switch (depth) {
-        case 1: convertRow<1>(colours, out, pixels); break;
-        case 2: convertRow<2>(colours, out, pixels); break;
-        case 3: convertRow<3>(colours, out, pixels); break;
-        case 4: convertRow<4>(colours, out, pixels); break;
-        default: break;  // a depth the display cannot show gets no bytes
-    }
-}
-
-// Fills `size` bytes with copies of one pixel, doubling the filled part each step.
-void fillWithPixel(uint8_t* buffer, uint32_t pixel, int bytesPerPixel, size_t size) {
-    storePixel(buffer, pixel, bytesPerPixel);
-    for (size_t filled = bytesPerPixel; filled < size;) {
-        const size_t chunk = filled < size - filled ? filled : size - filled;
-        std::memcpy(buffer + filled, buffer, chunk);
-        filled += chunk;
+        const PaletteWords& palette = palettes[(window.attributes[c >> 2] >> shift) & 3];
+        drawPatternRow(out, patterns[tile * 16], patterns[tile * 16 + 8], false, palette);
     }
 }
 
 }  // namespace
 
-uint32_t pixelBytes(uint8_t colourNumber, int bytesPerPixel) {
-    const uint8_t colour = shownColour(colourNumber);
-    const uint32_t r = NesColourTable[colour][0], g = NesColourTable[colour][1], b = NesColourTable[colour][2];
-    switch (bytesPerPixel) {
-        case 1: return machine.display.IndexTranslation[colour];
-        case 2: return (r >> 3) << 11 | (g >> 2) << 5 | b >> 3;
-        case 3:
-        case 4: return b | g << 8 | r << 16;
-        default: return 0;
-    }
-}
-
-void preparePixelFormat() {
-    RendererState& renderer = machine.renderer;
-    renderer.pixelDepth = machine.frameBuffer.bytesPerPixel;
-    for (int c = 0; c < 256; ++c) renderer.pixelOfColour[c] = pixelBytes(static_cast<uint8_t>(c), renderer.pixelDepth);
-}
-
-// The part of the buffer past the picture is written by nothing but this
-// fill, so it is rewritten only when the backdrop pixel or the depth changed:
-// the bytes come out as a full fill leaves them, at a quarter of the cost.
+// The colour rows are all this fills: the frame buffer's picture follows them
+// when something looks (convertPicture).
 void fillBackdrop() {
-    preparePixelFormat();
-    RendererState& renderer = machine.renderer;
     const uint8_t backdrop = machine.ppuMemory.PaletteMemory[0];
-    std::memset(renderer.colourRows, backdrop, sizeof renderer.colourRows);
-    const int depth = machine.frameBuffer.bytesPerPixel;
-    if (depth < 1 || depth > 4) return;
-    const uint32_t pixel = renderer.pixelOfColour[backdrop];
-    uint8_t* const buffer = machine.frameBuffer.pixels;
-    fillWithPixel(buffer, pixel, depth, PicturePixels * depth);
-    if (renderer.spareDepth == depth && renderer.sparePixel == pixel) return;
-    fillWithPixel(buffer + PicturePixels * depth, pixel, depth, (FillPixels - PicturePixels) * depth);
-    renderer.sparePixel = pixel;
-    renderer.spareDepth = static_cast<uint8_t>(depth);
+    std::memset(machine.renderer.colourRows, backdrop, sizeof machine.renderer.colourRows);
+    fillBufferPastPicture(backdrop);
 }
 
 // Painter's order: sprites behind the background, the opaque background
@@ -246,7 +202,6 @@ void renderScanline() {
     const int count = drawSpritePass(row, sprites, BehindBackground, 0, tileHook);
     if (ppu.showBackground) drawBackground(row, tileHook);
     drawSpritePass(row, sprites, 0, count, tileHook);
-    if (line < PictureRows) presentRow(line);
 }
 
 // Looks only at sprite 0's own pattern, one scanline after the row was drawn.
@@ -271,9 +226,7 @@ void sprite0Test() {
 void plotPixel(int16_t x, int16_t y, uint8_t colour) {
     if (x < 0 || x >= PictureWidth || y < 0 || y >= PictureRows) return;
     pictureColours(y)[x] = colour;
-    const int depth = machine.frameBuffer.bytesPerPixel;
-    if (depth < 1 || depth > 4) return;
-    storePixel(machine.frameBuffer.pixels + (y * PictureWidth + x) * depth, pixelTable()[colour], depth);
+    storeFramePixel(x, y, colour);
 }
 
 }  // namespace varkel

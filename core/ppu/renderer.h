@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "core/machine/machine_state.h"
+#include "core/ppu/picture_conversion.h"
 
 namespace varkel {
 
@@ -18,21 +19,14 @@ inline uint8_t shownColour(uint8_t paletteByte) {
 // Row y (0-240) of the picture as colour numbers, 256 of them from x = 0.
 inline uint8_t* pictureColours(int y) { return machine.renderer.colourRows[y] + PictureRowMargin; }
 
-// The pixel bytes of a colour number in a depth of 1-4 bytes per pixel, packed
-// little-endian into a word: an IndexTranslation entry; 5-6-5 with red on top;
-// blue, green, red; blue, green, red, 0. Other depths give 0.
-uint32_t pixelBytes(uint8_t colourNumber, int bytesPerPixel);
-// Builds the renderer's colour-to-pixel table for the current depth and
-// IndexTranslation; the display calls it whenever either may have changed.
-void preparePixelFormat();
-
-// Fills the frame buffer with the backdrop colour at the start of a drawn frame.
+// Fills the picture with the backdrop colour at the start of a drawn frame.
 void fillBackdrop();
-// Draws the current scanline into the frame buffer.
+// Draws the current scanline into the picture's colour rows.
 void renderScanline();
 // Sets sprite0Hit when sprite 0 has an opaque pixel on the row drawn last.
 void sprite0Test();
-// Stores one pixel of colour number `colour`; positions past 255, 239 fall away.
+// Stores one pixel of colour number `colour` in the picture and the frame
+// buffer; positions past 255, 239 fall away.
 void plotPixel(int16_t x, int16_t y, uint8_t colour);
 
 }  // namespace varkel

@@ -54,6 +54,7 @@ bool saveBmp(const char* path, int rows, RowFiller fillRow, std::string& error) 
 }
 
 bool saveFrameBufferBmp(int rows, std::string& error) {
+    convertPicture();
     const uint8_t* pixels = machine.frameBuffer.pixels;
     if (machine.frameBuffer.bytesPerPixel == 3) {
         return saveBmp(ScreenshotFileName, rows,

@@ -53,9 +53,10 @@ void HeadlessHost::installColours(const uint8_t (*colours)[3], int count, uint8_
 
 void HeadlessHost::displayPalette(uint8_t (*entries)[3]) { std::memcpy(entries, palette, sizeof palette); }
 
+bool HeadlessHost::needsPixels() { return wantsPixels; }
+
 void HeadlessHost::showPicture(const uint8_t* pixels, int bytesPerPixel, int rows, int windowY) {
-    // Allocated once at the first picture; later pictures reuse the buffer.
-    shownPixels.assign(pixels, pixels + size_t{256} * rows * bytesPerPixel);
+    shownPixels = {pixels, size_t{256} * static_cast<size_t>(rows) * static_cast<size_t>(bytesPerPixel)};
     shownBytesPerPixel = bytesPerPixel;
     shownRows = rows;
     shownWindowY = windowY;

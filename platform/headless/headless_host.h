@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ public:
     int displayDepth() override;
     void installColours(const uint8_t (*colours)[3], int count, uint8_t* indexOfColour) override;
     void displayPalette(uint8_t (*entries)[3]) override;
+    bool needsPixels() override;
     void showPicture(const uint8_t* pixels, int bytesPerPixel, int rows, int windowY) override;
     void releaseDisplay() override;
     SoundOutput soundOutput() override;
@@ -57,8 +59,12 @@ public:
     // installed colours at indexes 0, 1, 2... and black elsewhere.
     int depth = 24;
     uint8_t palette[256][3] = {};
-    // The last picture shown, as given, and where.
-    std::vector<uint8_t> shownPixels;
+    // Whether the pictures shown are looked at; the runner, which reads the
+    // renderer's colour rows instead, turns this off.
+    bool wantsPixels = true;
+    // The last picture shown, as given (a view of the core's frame buffer,
+    // current until the next frame is drawn), and where.
+    std::span<const uint8_t> shownPixels;
     int shownBytesPerPixel = 0;
     int shownRows = 0;
     int shownWindowY = 0;

@@ -97,6 +97,68 @@ TEST_F(DisplayTest, ShowsTheVisibleRowsOneToOne) {
     }
 }
 
+// The frame buffer's picture rows in the current depth, pixel by pixel from
+// the colour numbers drawn.
+bool frameBufferShowsThePicture() {
+    const int depth = machine.frameBuffer.bytesPerPixel;
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const uint32_t pixel = pixelBytes(pictureColours(y)[x], depth);
+            if (std::memcmp(machine.frameBuffer.pixels + (256 * y + x) * depth, &pixel, depth) != 0) return false;
+        }
+    }
+    return true;
+}
+
+// Only rows whose colours changed since they were last shown are converted
+// again; the untouched ones keep their bytes, which still show the picture.
+TEST_F(DisplayTest, ShownFramesConvertTheChangedRowsOnly) {
+    drawRowStripes();
+    presentDrawnFrame();
+    ASSERT_TRUE(frameBufferShowsThePicture());
+    machine.frameBuffer.pixels[768 * 5] ^= 0xFF;  // row 5: a mark that shows whether it is converted again
+    for (int y : {0, 6, 239}) pictureColours(y)[17] = 0x21;
+    pictureColours(100)[255] = 0x05;
+    presentDrawnFrame();
+    EXPECT_NE(machine.frameBuffer.pixels[768 * 5], pixelBytes(5, 3) & 0xFF) << "row 5 did not change";
+    machine.frameBuffer.pixels[768 * 5] ^= 0xFF;
+    EXPECT_TRUE(frameBufferShowsThePicture());
+}
+
+// A new depth or new palette indexes change every row's bytes, colours or not.
+TEST_F(DisplayTest, ADepthOrPaletteChangeConvertsEveryRow) {
+    const struct { const char* what; std::function<void()> change; } cases[] = {
+        {"24 to 32 bits", [this] { useDepth(4); }},
+        {"32 to 8 bits", [this] { useDepth(1); }},
+        {"other palette indexes", [] { for (uint8_t& index : machine.display.IndexTranslation) index ^= 0x80; }},
+        {"16 bits", [this] { useDepth(2); }},
+    };
+    drawRowStripes();
+    presentDrawnFrame();
+    for (const auto& c : cases) {
+        c.change();
+        presentDrawnFrame();
+        EXPECT_TRUE(frameBufferShowsThePicture()) << c.what;
+    }
+}
+
+// A host that does not look at the pixels costs no conversion; a screenshot
+// still comes from the picture drawn.
+TEST_F(DisplayTest, AHostThatNeedsNoPixelsLeavesTheFrameBufferAlone) {
+    host.wantsPixels = false;
+    drawRowStripes();
+    std::memset(machine.frameBuffer.pixels, 0, 768 * 240);
+    presentDrawnFrame();
+    EXPECT_EQ(host.pictureCount, 1u);
+    EXPECT_EQ(machine.frameBuffer.pixels[768 * 10], 0) << "not converted";
+    machine.display.screenshotRequested = 1;
+    presentDrawnFrame();
+    EXPECT_TRUE(frameBufferShowsThePicture());
+    const std::vector<uint8_t> bytes = screenshotBytes();
+    ASSERT_EQ(bytes.size(), 54u + 768 * 224);
+    EXPECT_EQ(bytes[54 + 768 * 223 + 2], NesColourTable[0][0]) << "row 0's red";
+}
+
 TEST_F(DisplayTest, SkippedFramesShowNothingAndKeepTheScreenshotWaiting) {
     machine.frame.frameSkip = 3;
     machine.frame.skipCounter = 2;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "core/machine/frame_loop.h"
 #include "core/mappers/bank_switching.h"
@@ -133,6 +134,62 @@ TEST_F(RendererTest, SpriteRowsAndFlips) {
     }
 }
 
+// Every Y, for sprites of every index, and every line the renderer may be on,
+// including the far ones an address written in the picture can give: a
+// sprite covers lines Y - 7 to Y - 7 + its height - 1 and no others.
+TEST_F(RendererTest, EachSpriteCoversExactlyItsLines) {
+    machine.ppu.showBackground = 0;
+    machine.ppu.renderLineFromAddress = 1;
+    std::vector<int> lines;
+    for (int line = -20; line < 320; ++line) lines.push_back(line);
+    for (int line : {-32768, -256, 31999, 32000, 32001, 32700, 32767}) lines.push_back(line);
+    for (bool tall : {false, true}) {
+        machine.ppu.tallSprites = tall;
+        const int height = tall ? 16 : 8;
+        for (int y = 0; y < 256; ++y) {
+            // The others lie on lines of their own, so that none takes a place of the eight.
+            for (int i = 0; i < 64; ++i) sprite(i, static_cast<uint8_t>(y + 128), Blank, 0, 0);
+            sprite(y % 64, static_cast<uint8_t>(y), Solid3, 0, 100);
+            for (int line : lines) {
+                machine.ppu.renderLine = static_cast<int16_t>(line);
+                uint8_t* row = pictureColours(50);
+                std::memset(row + 100, Backdrop, 8);
+                drawLine(50);
+                const bool covers = line >= y - 7 && line < y - 7 + height;
+                ASSERT_EQ(row[100] != Backdrop, covers) << "Y " << y << ", line " << line << ", tall " << tall;
+            }
+        }
+    }
+}
+
+// Mapper 9 sees the tiles in drawing order: sprites behind the background,
+// the background from left to right, then the sprites in front; the last
+// $FD or $FE seen is what its latch holds after the line.
+TEST_F(RendererTest, TheTileHookSeesTheTilesInDrawingOrder) {
+    struct HookCase {
+        const char* what;
+        uint8_t behind, left, right, front;  // sprite and background tiles; 0 for none
+        uint8_t latch;
+    } const cases[] = {
+        {"background left to right", 0, 0xFD, 0xFE, 0, 0xFE},
+        {"background right tile last", 0, 0xFE, 0xFD, 0, 0xFD},
+        {"behind sprite before the background", 0xFD, 0, 0xFE, 0, 0xFE},
+        {"behind sprite alone", 0xFE, 0, 0, 0, 0xFE},
+        {"front sprite after the background", 0, 0xFE, 0, 0xFD, 0xFD},
+    };
+    machine.cartridge.mapperNumber = 9;
+    for (const HookCase& c : cases) {
+        machine.boards.mmc2.latch[0] = 0;
+        std::memset(machine.ppu.oam, 0xF0, sizeof machine.ppu.oam);
+        if (c.behind) sprite(1, 20, c.behind, 0x20, 50);
+        if (c.front) sprite(2, 20, c.front, 0x00, 60);
+        nameTableTile(0x2000 + 32 * 3 + 2, c.left);
+        nameTableTile(0x2000 + 32 * 3 + 20, c.right);
+        drawLine(20);
+        EXPECT_EQ(machine.boards.mmc2.latch[0], c.latch) << c.what;
+    }
+}
+
 TEST_F(RendererTest, TallSpritesTakeTheirTableFromTheTileNumber) {
     machine.ppu.showBackground = 0;
     machine.ppu.tallSprites = 1;
@@ -214,6 +271,7 @@ TEST_F(RendererTest, PixelBytesOfEveryDepth) {
         videoUpdate();
         machine.ppuMemory.PaletteMemory[0] = 0x16;
         beginFrameAsDrawn();
+        convertPicture();
         const uint8_t* pixels = machine.frameBuffer.pixels;
         for (size_t at : {size_t{0}, size_t{512 * 480 - 1}}) {
             EXPECT_EQ(0, std::memcmp(pixels + at * c.depth, c.bytes, c.depth)) << "fill, depth " << c.depth;

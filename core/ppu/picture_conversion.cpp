@@ -1,0 +1,107 @@
+#include "core/ppu/picture_conversion.h"
+
+#include <cstring>
+
+#include "core/machine/machine_state.h"
+#include "core/ppu/renderer.h"
+
+namespace varkel {
+
+namespace {
+
+// The fill covers the whole buffer, 512 x 480 pixel positions, not only the picture.
+constexpr size_t FillPixels = 512 * 480;
+constexpr size_t PicturePixels = PictureWidth * PictureRows;
+
+bool depthHasPixels(int depth) { return depth >= 1 && depth <= 4; }
+
+void storePixel(uint8_t* at, uint32_t pixel, int bytesPerPixel) { std::memcpy(at, &pixel, bytesPerPixel); }
+
+template <int BytesPerPixel>
+void convertRow(const uint8_t* colours, uint8_t* out, const uint32_t* pixels) {
+    for (int x = 0; x < PictureWidth; ++x, out += BytesPerPixel) storePixel(out, pixels[colours[x]], BytesPerPixel);
+}
+
+// Puts picture row `line` into the frame buffer in the display's format.
+void convertPictureRow(int line, int depth) {
+    const uint8_t* colours = pictureColours(line);
+    uint8_t* out = machine.frameBuffer.pixels + line * PictureWidth * depth;
+    const uint32_t* pixels = machine.renderer.pixelOfColour;
+    switch (depth) {
+        case 1: convertRow<1>(colours, out, pixels); break;
+        case 2: convertRow<2>(colours, out, pixels); break;
+        case 3: convertRow<3>(colours, out, pixels); break;
+        case 4: convertRow<4>(colours, out, pixels); break;
+        default: break;
+    }
+}
+
+// Fills `size` bytes with copies of one pixel, doubling the filled part each step.
+void fillWithPixel(uint8_t* buffer, uint32_t pixel, int bytesPerPixel, size_t size) {
+    storePixel(buffer, pixel, bytesPerPixel);
+    for (size_t filled = bytesPerPixel; filled < size;) {
+        const size_t chunk = filled < size - filled ? filled : size - filled;
+        std::memcpy(buffer + filled, buffer, chunk);
+        filled += chunk;
+    }
+}
+
+}  // namespace
+
+uint32_t pixelBytes(uint8_t colourNumber, int bytesPerPixel) {
+    const uint8_t colour = shownColour(colourNumber);
+    const uint32_t r = NesColourTable[colour][0], g = NesColourTable[colour][1], b = NesColourTable[colour][2];
+    switch (bytesPerPixel) {
+        case 1: return machine.display.IndexTranslation[colour];
+        case 2: return (r >> 3) << 11 | (g >> 2) << 5 | b >> 3;
+        case 3:
+        case 4: return b | g << 8 | r << 16;
+        default: return 0;
+    }
+}
+
+void preparePixelFormat() {
+    RendererState& renderer = machine.renderer;
+    const int depth = machine.frameBuffer.bytesPerPixel;
+    uint32_t table[256];
+    for (int c = 0; c < 256; ++c) table[c] = pixelBytes(static_cast<uint8_t>(c), depth);
+    if (renderer.pixelDepth == depth && std::memcmp(table, renderer.pixelOfColour, sizeof table) == 0) return;
+    std::memcpy(renderer.pixelOfColour, table, sizeof table);
+    renderer.pixelDepth = static_cast<uint8_t>(depth);
+    renderer.rowsConverted = 0;
+}
+
+void convertPicture() {
+    preparePixelFormat();
+    RendererState& renderer = machine.renderer;
+    const int depth = machine.frameBuffer.bytesPerPixel;
+    if (!depthHasPixels(depth)) return;
+    const bool everyRow = !renderer.rowsConverted;
+    for (int y = 0; y < PictureRows; ++y) {
+        const uint8_t* colours = pictureColours(y);
+        uint8_t* converted = renderer.convertedColours[y];
+        if (!everyRow && std::memcmp(colours, converted, PictureWidth) == 0) continue;
+        convertPictureRow(y, depth);
+        std::memcpy(converted, colours, PictureWidth);
+    }
+    renderer.rowsConverted = 1;
+}
+
+void fillBufferPastPicture(uint8_t backdrop) {
+    RendererState& renderer = machine.renderer;
+    const int depth = machine.frameBuffer.bytesPerPixel;
+    if (!depthHasPixels(depth)) return;
+    const uint32_t pixel = pixelBytes(backdrop, depth);
+    if (renderer.spareDepth == depth && renderer.sparePixel == pixel) return;
+    fillWithPixel(machine.frameBuffer.pixels + PicturePixels * depth, pixel, depth, (FillPixels - PicturePixels) * depth);
+    renderer.sparePixel = pixel;
+    renderer.spareDepth = static_cast<uint8_t>(depth);
+}
+
+void storeFramePixel(int x, int y, uint8_t colour) {
+    const int depth = machine.frameBuffer.bytesPerPixel;
+    if (!depthHasPixels(depth)) return;
+    storePixel(machine.frameBuffer.pixels + (y * PictureWidth + x) * depth, pixelBytes(colour, depth), depth);
+}
+
+}  // namespace varkel
