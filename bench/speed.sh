@@ -25,14 +25,27 @@ for c in "${cartridges[@]}"; do cp "$roms/$c" "$work/"; done
 
 modes=("skip1:--skip 1" "skip1+wav:--skip 1 --wav $work/out.wav" "skip60:--skip 60")
 
+# CPU seconds (user + system) of one run, to the millisecond, from the
+# shell's own accounting of its children; the run's output goes to $1.
+cpu_seconds() {
+    local out=$1
+    shift
+    (
+        "$@" >"$out"
+        times
+    ) | awk 'NR == 2 {
+        split($1, u, /[ms]/); split($2, s, /[ms]/)
+        printf "%.3f\n", u[1] * 60 + u[2] + s[1] * 60 + s[2]
+    }'
+}
+
 declare -A times instructions
 for ((r = 0; r < rounds; ++r)); do
     for c in "${cartridges[@]}"; do
         for m in "${modes[@]}"; do
             name=${m%%:*}
             # shellcheck disable=SC2086
-            t=$( { /usr/bin/time -f "time %U %S" "$runner" "$work/$(basename "$c")" --frames $frames ${m#*:} \
-                   >"$work/last.txt"; } 2>&1 | awk '/^time/ {print $2 + $3}')
+            t=$(cpu_seconds "$work/last.txt" "$runner" "$work/$(basename "$c")" --frames $frames ${m#*:})
             times["$c|$name"]+="$t "
             instructions["$c|$name"]=$(sed -n 's/.*instructions=\([0-9]*\).*/\1/p' "$work/last.txt")
         done
