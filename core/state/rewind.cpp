@@ -1,6 +1,7 @@
 #include "core/state/rewind.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -62,6 +63,8 @@ const uint8_t* getCount(const uint8_t* in, size_t& count) {
     }
 }
 
+static_assert(std::endian::native == std::endian::little, "the word compare finds the first byte in the low bits");
+
 // Equal stretches are skipped a large block at a time, then a small one:
 // most of the machine is unchanged from one frame to the next.
 constexpr size_t LargeBlock = 4096;
@@ -75,6 +78,12 @@ size_t equalBlocksUpTo(const uint8_t* now, const uint8_t* held, size_t at, size_
 size_t equalUpTo(const uint8_t* now, const uint8_t* held, size_t at, size_t size) {
     at = equalBlocksUpTo(now, held, at, size, LargeBlock);
     at = equalBlocksUpTo(now, held, at, size, SmallBlock);
+    for (; at + 8 <= size; at += 8) {
+        uint64_t a, b;
+        std::memcpy(&a, now + at, 8);
+        std::memcpy(&b, held + at, 8);
+        if (a != b) return at + static_cast<size_t>(std::countr_zero(a ^ b) / 8);
+    }
     while (at < size && now[at] == held[at]) ++at;
     return at;
 }
@@ -140,12 +149,12 @@ void dropOldest() {
     --held;
 }
 
-bool overlapsHeld(size_t start, size_t size) {
-    for (int age = 0; age < held; ++age) {
-        const Difference& d = differenceAt(age);
-        if (start < d.offset + d.size && d.offset < start + size) return true;
-    }
-    return false;
+// The ring is written in order, so going forward from the write position
+// the first difference met is the oldest: when it does not overlap a new
+// one, no newer difference can.
+bool oldestOverlaps(size_t start, size_t size) {
+    const Difference& d = differenceAt(0);
+    return start < d.offset + d.size && d.offset < start + size;
 }
 
 void push(const uint8_t* bytes, size_t size) {
@@ -154,7 +163,7 @@ void push(const uint8_t* bytes, size_t size) {
         return;
     }
     if (writeAt + size > RingCapacity) writeAt = 0;
-    while (held > 0 && (held >= differencesAllowed() || overlapsHeld(writeAt, size))) dropOldest();
+    while (held > 0 && (held >= differencesAllowed() || oldestOverlaps(writeAt, size))) dropOldest();
     std::memcpy(ringBytes + writeAt, bytes, size);
     differenceAt(held) = {static_cast<uint32_t>(writeAt), static_cast<uint32_t>(size)};
     ++held;
