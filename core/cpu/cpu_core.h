@@ -18,13 +18,34 @@ namespace varkel {
 // The registers are held in full-width words, always within their 8 or 16
 // bits: packed bytes would be unpacked and packed again around every
 // instruction.
+//
+// N and Z are kept apart from P, as the value they were last set from (most
+// instructions set them from a result, and a register move is all that
+// costs): Z when its low byte is zero, N when bit 7 or bit 8 is set. P holds
+// the other flags with N and Z clear.
 struct CpuCore {
-    unsigned A, X, Y, S, P;
+    unsigned A, X, Y, S, P, nz;
     unsigned PC;
     int cyclesLeft;
     uint64_t cyclesExecuted;
     uint64_t instructionsExecuted;
 };
+
+VARKEL_ALWAYS_INLINE bool negativeOf(unsigned nz) { return (nz & 0x180) != 0; }
+VARKEL_ALWAYS_INLINE bool zeroOf(unsigned nz) { return (nz & 0xFF) == 0; }
+// A value that gives any pair of N and Z.
+VARKEL_ALWAYS_INLINE unsigned valueWithNZ(bool negative, bool zero) {
+    return zero ? (negative ? 0x100u : 0u) : (negative ? 0x80u : 1u);
+}
+
+VARKEL_ALWAYS_INLINE uint8_t statusOf(const CpuCore& c) {
+    return static_cast<uint8_t>(c.P | (negativeOf(c.nz) ? FlagNegative : 0) | (zeroOf(c.nz) ? FlagZero : 0));
+}
+
+VARKEL_ALWAYS_INLINE void setStatus(CpuCore& c, uint8_t p) {
+    c.P = p & ~(FlagNegative | FlagZero);
+    c.nz = valueWithNZ(p & FlagNegative, p & FlagZero);
+}
 
 VARKEL_ALWAYS_INLINE void loadCore(CpuCore& c) {
     const CpuRegisters& r = machine.cpu;
@@ -32,7 +53,7 @@ VARKEL_ALWAYS_INLINE void loadCore(CpuCore& c) {
     c.X = r.X;
     c.Y = r.Y;
     c.S = r.S;
-    c.P = r.P;
+    setStatus(c, r.P);
     c.PC = r.PC;
     c.cyclesLeft = machine.run.cyclesLeft;
     c.cyclesExecuted = machine.run.cyclesExecuted;
@@ -45,7 +66,7 @@ VARKEL_ALWAYS_INLINE void storeCore(const CpuCore& c) {
     r.X = static_cast<uint8_t>(c.X);
     r.Y = static_cast<uint8_t>(c.Y);
     r.S = static_cast<uint8_t>(c.S);
-    r.P = static_cast<uint8_t>(c.P);
+    r.P = statusOf(c);
     r.PC = static_cast<uint16_t>(c.PC);
     machine.run.cyclesLeft = static_cast<int8_t>(c.cyclesLeft);
     machine.run.cyclesExecuted = c.cyclesExecuted;

@@ -188,7 +188,7 @@ VARKEL_ALWAYS_INLINE void perform(CpuCore& c, Operand o) {
         case RTS: c.PC = static_cast<uint16_t>(pullWord(c) + 1); break;
         case RTI:
             // Interrupts push the resume address itself, so it is taken as pulled.
-            c.P = statusFromStack(pull(c));
+            setStatus(c, statusFromStack(pull(c)));
             c.PC = pullWord(c);
             break;
         case BRK: interrupt(c, static_cast<uint16_t>(c.PC + 1), 0xFFFE, statusPushedBySoftware(c)); break;
@@ -196,7 +196,7 @@ VARKEL_ALWAYS_INLINE void perform(CpuCore& c, Operand o) {
         case PHA: push(c, c.A); break;
         case PHP: push(c, statusPushedBySoftware(c)); break;
         case PLA: setNZ(c, c.A = pull(c)); break;
-        case PLP: c.P = statusFromStack(pull(c)); break;
+        case PLP: setStatus(c, statusFromStack(pull(c))); break;
         case CLC: c.P &= ~FlagCarry; break;
         case CLD: c.P &= ~FlagDecimal; break;
         case CLI: c.P &= ~FlagInterrupt; break;

@@ -7,15 +7,18 @@
 // register copy. Inline: each instruction is generated from them.
 namespace varkel::operations {
 
-VARKEL_ALWAYS_INLINE void setNZ(CpuCore& c, uint8_t r) {
-    c.P = static_cast<uint8_t>((c.P & ~(FlagNegative | FlagZero)) | (r & FlagNegative) | (r == 0 ? FlagZero : 0));
-}
+VARKEL_ALWAYS_INLINE void setNZ(CpuCore& c, uint8_t r) { c.nz = r; }
 
+// For the flags P holds (not N and Z).
 VARKEL_ALWAYS_INLINE void setFlag(CpuCore& c, uint8_t flag, bool on) {
     c.P = static_cast<uint8_t>(on ? c.P | flag : c.P & ~flag);
 }
 
-VARKEL_ALWAYS_INLINE bool flag(const CpuCore& c, uint8_t f) { return (c.P & f) != 0; }
+VARKEL_ALWAYS_INLINE bool flag(const CpuCore& c, uint8_t f) {
+    if (f == FlagNegative) return negativeOf(c.nz);
+    if (f == FlagZero) return zeroOf(c.nz);
+    return (c.P & f) != 0;
+}
 
 VARKEL_ALWAYS_INLINE void push(CpuCore& c, uint8_t value) {
     machine.bus.StackPage[c.S] = value;
@@ -69,15 +72,16 @@ VARKEL_ALWAYS_INLINE uint8_t shiftRight(CpuCore& c, uint8_t v, bool carryIn) {
 
 VARKEL_ALWAYS_INLINE void bitTest(CpuCore& c, uint8_t m) {
     setFlag(c, FlagOverflow, (m & 0x40) != 0);
-    setFlag(c, FlagNegative, (m & 0x80) != 0);
-    setFlag(c, FlagZero, (c.A & m) == 0);
+    c.nz = valueWithNZ((m & 0x80) != 0, (c.A & m) == 0);
 }
 
 // B exists only in a pushed copy of P: set by PHP and BRK, clear for the
 // interrupt lines, so a handler can tell the two apart. Bit 5 always reads 1.
-VARKEL_ALWAYS_INLINE uint8_t statusPushedBySoftware(const CpuCore& c) { return static_cast<uint8_t>(c.P | FlagBreak | FlagBit5); }
+VARKEL_ALWAYS_INLINE uint8_t statusPushedBySoftware(const CpuCore& c) {
+    return static_cast<uint8_t>(statusOf(c) | FlagBreak | FlagBit5);
+}
 VARKEL_ALWAYS_INLINE uint8_t statusPushedByInterrupt(const CpuCore& c) {
-    return static_cast<uint8_t>((c.P & ~FlagBreak) | FlagBit5);
+    return static_cast<uint8_t>((statusOf(c) & ~FlagBreak) | FlagBit5);
 }
 VARKEL_ALWAYS_INLINE uint8_t statusFromStack(uint8_t pulled) { return static_cast<uint8_t>((pulled & ~FlagBreak) | FlagBit5); }
 
