@@ -13,8 +13,7 @@ nes_header MIRROR_VERTICAL
 
 .rodata
 palette:
-    .byte $0F, $30, $16, $2A,  $0F, $30, $30, $30,  $0F, $30, $30, $30,  $0F, $30, $30, $30
-    .byte $0F, $30, $30, $30,  $0F, $30, $30, $30,  $0F, $30, $30, $30,  $0F, $30, $30, $30
+    verdict_palette
 
 texts:
     text $2042, "PATTERNS CLEARED AT START"
@@ -53,12 +52,7 @@ main:
     jsr clear_pattern_tables
     prepare_screen palette, texts
     jsr check_tile
-    ppu_address $2082
-    point_at passed
-    lda temp
-    beq :+
-    point_at failed
-:   jsr print_string
+    print_verdict {lda temp}
     ; a band of tile $01 under the text
     ppu_address $20C2
     lda #TILE_SOLID1

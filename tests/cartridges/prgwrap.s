@@ -13,8 +13,7 @@ nes_board_header 1, 66, MIRROR_VERTICAL
 
 .rodata
 palette:
-    .byte $0F, $30, $16, $2A,  $0F, $30, $30, $30,  $0F, $30, $30, $30,  $0F, $30, $30, $30
-    .byte $0F, $30, $30, $30,  $0F, $30, $30, $30,  $0F, $30, $30, $30,  $0F, $30, $30, $30
+    verdict_palette
 
 texts:
     text $2042, "16 KB PROGRAM ON GNROM"
@@ -47,12 +46,7 @@ check_mirror:
 main:
     prepare_screen palette, texts
     jsr check_mirror
-    ppu_address $2082
-    point_at passed
-    cpx #0
-    beq :+
-    point_at failed
-:   jsr print_string
+    print_verdict {cpx #0}
     jsr start_rendering
 :   jmp :-
 

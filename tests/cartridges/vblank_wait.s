@@ -17,8 +17,7 @@ nes_header MIRROR_VERTICAL
 
 .rodata
 palette:
-    .byte $0F, $30, $16, $2A,  $0F, $30, $30, $30,  $0F, $30, $30, $30,  $0F, $30, $30, $30
-    .byte $0F, $30, $30, $30,  $0F, $30, $30, $30,  $0F, $30, $30, $30,  $0F, $30, $30, $30
+    verdict_palette
 
 texts:
     text $2042, "BIT, BIT, BPL WAIT FOR VBLANK"

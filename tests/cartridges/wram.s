@@ -12,8 +12,7 @@ nes_header MIRROR_VERTICAL
 
 .rodata
 palette:
-    .byte $0F, $30, $16, $2A,  $0F, $30, $30, $30,  $0F, $30, $30, $30,  $0F, $30, $30, $30
-    .byte $0F, $30, $30, $30,  $0F, $30, $30, $30,  $0F, $30, $30, $30,  $0F, $30, $30, $30
+    verdict_palette
 
 addresses_low:  .byte <$6000, <$7000, <$7FFF
 addresses_high: .byte >$6000, >$7000, >$7FFF
@@ -60,12 +59,7 @@ check_ram:
 main:
     prepare_screen palette, texts
     jsr check_ram
-    ppu_address $2082
-    point_at passed
-    lda temp
-    beq :+
-    point_at failed
-:   jsr print_string
+    print_verdict {lda temp}
     jsr start_rendering
 :   jmp :-
 
