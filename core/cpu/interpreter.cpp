@@ -6,30 +6,24 @@ namespace varkel {
 
 namespace {
 
-// The one 256-way dispatch: a case per opcode, each expanding to the
-// instruction its table entries describe. The macros only count to 256.
-#define VARKEL_OPCODE(n) \
-    case (n): runInstruction<(n), RecordOperand>(c); break;
-#define VARKEL_OPCODES_4(n) VARKEL_OPCODE(n) VARKEL_OPCODE(n + 1) VARKEL_OPCODE(n + 2) VARKEL_OPCODE(n + 3)
-#define VARKEL_OPCODES_16(n) \
-    VARKEL_OPCODES_4(n) VARKEL_OPCODES_4(n + 4) VARKEL_OPCODES_4(n + 8) VARKEL_OPCODES_4(n + 12)
-#define VARKEL_OPCODES_64(n) \
-    VARKEL_OPCODES_16(n) VARKEL_OPCODES_16(n + 16) VARKEL_OPCODES_16(n + 32) VARKEL_OPCODES_16(n + 48)
+// Every opcode as two hex digits, for the macros below that expand the
+// instruction template once per opcode; the tables say what each one does.
+#define VARKEL_ROW(h, X) X(h, 0) X(h, 1) X(h, 2) X(h, 3) X(h, 4) X(h, 5) X(h, 6) X(h, 7) \
+    X(h, 8) X(h, 9) X(h, A) X(h, B) X(h, C) X(h, D) X(h, E) X(h, F)
+#define VARKEL_ALL(X) VARKEL_ROW(0, X) VARKEL_ROW(1, X) VARKEL_ROW(2, X) VARKEL_ROW(3, X) \
+    VARKEL_ROW(4, X) VARKEL_ROW(5, X) VARKEL_ROW(6, X) VARKEL_ROW(7, X) VARKEL_ROW(8, X) VARKEL_ROW(9, X) \
+    VARKEL_ROW(A, X) VARKEL_ROW(B, X) VARKEL_ROW(C, X) VARKEL_ROW(D, X) VARKEL_ROW(E, X) VARKEL_ROW(F, X)
+
+// The single-step road: one 256-way switch.
+#define VARKEL_CASE(h, l) \
+    case 0x##h##l: runInstruction<0x##h##l, RecordOperand>(c); break;
 
 template <bool RecordOperand>
 VARKEL_ALWAYS_INLINE void dispatch(CpuCore& c) {
-    switch (programByteAt(c.PC)) {
-        VARKEL_OPCODES_64(0)
-        VARKEL_OPCODES_64(64)
-        VARKEL_OPCODES_64(128)
-        VARKEL_OPCODES_64(192)
-    }
+    switch (programByteAt(c.PC)) { VARKEL_ALL(VARKEL_CASE) }
 }
 
-#undef VARKEL_OPCODES_64
-#undef VARKEL_OPCODES_16
-#undef VARKEL_OPCODES_4
-#undef VARKEL_OPCODE
+#undef VARKEL_CASE
 
 }  // namespace
 
@@ -47,11 +41,6 @@ void stepInstruction() {
 
 // Threaded: every instruction ends in its own jump to the next one, which
 // the host's branch predictor learns far better than one shared jump.
-#define VARKEL_ROW(h, X) X(h, 0) X(h, 1) X(h, 2) X(h, 3) X(h, 4) X(h, 5) X(h, 6) X(h, 7) \
-    X(h, 8) X(h, 9) X(h, A) X(h, B) X(h, C) X(h, D) X(h, E) X(h, F)
-#define VARKEL_ALL(X) VARKEL_ROW(0, X) VARKEL_ROW(1, X) VARKEL_ROW(2, X) VARKEL_ROW(3, X) \
-    VARKEL_ROW(4, X) VARKEL_ROW(5, X) VARKEL_ROW(6, X) VARKEL_ROW(7, X) VARKEL_ROW(8, X) VARKEL_ROW(9, X) \
-    VARKEL_ROW(A, X) VARKEL_ROW(B, X) VARKEL_ROW(C, X) VARKEL_ROW(D, X) VARKEL_ROW(E, X) VARKEL_ROW(F, X)
 #define VARKEL_ADDRESS(h, l) &&opcode##h##l,
 #define VARKEL_HANDLER(h, l)                                                   \
     opcode##h##l : runInstruction<0x##h##l, false>(c);                       \
