@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "core/cpu/cpu_bus.h"
@@ -23,13 +24,30 @@ namespace varkel {
 // instructions set them from a result, and a register move is all that
 // costs): Z when its low byte is zero, N when bit 7 or bit 8 is set. P holds
 // the other flags with N and Z clear.
+//
+// The three counters of machine.run move together, so one word counts for
+// them all since the last load: the cycles above ClockCycleShift, the
+// instructions below it. Each instruction adds both at its start, which is
+// when a trapped access must see its cycles (no access reads the budget or
+// the instruction count), and the scanline goes on while the cycles stay
+// below the budget the copy was loaded with.
+constexpr unsigned ClockCycleShift = 16;  // a budget of at most 127 cycles runs fewer instructions than this holds
+
 struct CpuCore {
     unsigned A, X, Y, S, P, nz;
     unsigned PC;
-    int cyclesLeft;
-    uint64_t cyclesExecuted;
-    uint64_t instructionsExecuted;
+    unsigned clock;       // cycles << ClockCycleShift | instructions, since loadCore
+    unsigned clockLimit;  // the budget, in the same units
 };
+
+VARKEL_ALWAYS_INLINE void countInstruction(CpuCore& c, unsigned cycles) {
+    c.clock += cycles << ClockCycleShift | 1;
+}
+VARKEL_ALWAYS_INLINE bool budgetLeft(const CpuCore& c) { return c.clock < c.clockLimit; }
+VARKEL_ALWAYS_INLINE void startClock(CpuCore& c) {
+    c.clock = 0;
+    c.clockLimit = machine.run.cyclesLeft > 0 ? unsigned(machine.run.cyclesLeft) << ClockCycleShift : 0;
+}
 
 VARKEL_ALWAYS_INLINE bool negativeOf(unsigned nz) { return (nz & 0x180) != 0; }
 VARKEL_ALWAYS_INLINE bool zeroOf(unsigned nz) { return (nz & 0xFF) == 0; }
@@ -55,12 +73,10 @@ VARKEL_ALWAYS_INLINE void loadCore(CpuCore& c) {
     c.S = r.S;
     setStatus(c, r.P);
     c.PC = r.PC;
-    c.cyclesLeft = machine.run.cyclesLeft;
-    c.cyclesExecuted = machine.run.cyclesExecuted;
-    c.instructionsExecuted = machine.run.instructionsExecuted;
+    startClock(c);
 }
 
-VARKEL_ALWAYS_INLINE void storeCore(const CpuCore& c) {
+VARKEL_ALWAYS_INLINE void storeCore(CpuCore& c) {
     CpuRegisters& r = machine.cpu;
     r.A = static_cast<uint8_t>(c.A);
     r.X = static_cast<uint8_t>(c.X);
@@ -68,9 +84,11 @@ VARKEL_ALWAYS_INLINE void storeCore(const CpuCore& c) {
     r.S = static_cast<uint8_t>(c.S);
     r.P = statusOf(c);
     r.PC = static_cast<uint16_t>(c.PC);
-    machine.run.cyclesLeft = static_cast<int8_t>(c.cyclesLeft);
-    machine.run.cyclesExecuted = c.cyclesExecuted;
-    machine.run.instructionsExecuted = c.instructionsExecuted;
+    const unsigned cycles = c.clock >> ClockCycleShift;
+    machine.run.cyclesLeft = static_cast<int8_t>(machine.run.cyclesLeft - static_cast<int>(cycles));
+    machine.run.cyclesExecuted += cycles;
+    machine.run.instructionsExecuted += c.clock & ((1u << ClockCycleShift) - 1);
+    startClock(c);  // the counts live in machine.run again
 }
 
 // The slow roads, out of line so that the fast ones stay small.
@@ -84,7 +102,7 @@ void pumpForUndefinedOpcode();
 // Opcode, operand, pointer and vector bytes ignore the traps. The program
 // almost always runs from the cartridge window, now and then from RAM.
 VARKEL_ALWAYS_INLINE uint8_t programByteAt(uint16_t address) {
-    if (address >= 0x8000) [[likely]] return machine.bus.PrgView[address - 0x8000];
+    if (address >= 0x8000) [[likely]] return machine.bus.PrgView[std::size_t{address} - 0x8000];
     if (const uint8_t* page = machine.bus.ReadPages[address >> 8]) return page[address & 0xFF];
     return mappedProgramByte(address);
 }

@@ -21,12 +21,14 @@ VARKEL_ALWAYS_INLINE uint16_t zeroPagePointer(uint8_t z) {
     return static_cast<uint16_t>(zeroPageByte(z) | zeroPageByte(static_cast<uint8_t>(z + 1)) << 8);
 }
 
-VARKEL_ALWAYS_INLINE uint8_t operandByte(const CpuCore& c) { return programByteAt(static_cast<uint16_t>(c.PC + 1)); }
+// PC is past the opcode by now: one live PC value is what keeps it in a host
+// register.
+VARKEL_ALWAYS_INLINE uint8_t operandByte(const CpuCore& c) { return programByteAt(static_cast<uint16_t>(c.PC)); }
 VARKEL_ALWAYS_INLINE uint16_t operandWord(const CpuCore& c) {
-    return static_cast<uint16_t>(operandByte(c) | programByteAt(static_cast<uint16_t>(c.PC + 2)) << 8);
+    return static_cast<uint16_t>(operandByte(c) | programByteAt(static_cast<uint16_t>(c.PC + 1)) << 8);
 }
 
-// Reads the operand bytes after the opcode at PC.
+// Reads the operand bytes after the opcode.
 template <uint8_t Mode>
 VARKEL_ALWAYS_INLINE Operand fetchOperand(CpuCore& c) {
     const auto byte1 = [&] { return operandByte(c); };
@@ -235,13 +237,16 @@ VARKEL_ALWAYS_INLINE void runInstruction(CpuCore& c) {
     constexpr uint8_t mode = modeOf[Opcode];
     constexpr uint8_t cycles = cyclesOf[Opcode];
     // Counted before the instruction runs: its register writes land on its last cycle.
-    c.cyclesExecuted += cycles;
+    countInstruction(c, cycles);
+    c.PC = static_cast<uint16_t>(c.PC + 1);
+    // An empty barrier: without it the compiler counts every later PC from
+    // the opcode's address and keeps that on the stack, a store and a load on
+    // the chain from each instruction to the next.
+    asm("" : "+r"(c.PC));
     const Operand o = fetchOperand<mode>(c);
     if constexpr (RecordOperand) recordOperand<mode>(o);
-    c.PC = static_cast<uint16_t>(c.PC + lengthOf[Opcode]);
+    if constexpr (lengthOf[Opcode] > 1) c.PC = static_cast<uint16_t>(c.PC + lengthOf[Opcode] - 1);
     perform<operationOf[Opcode], mode>(c, o);
-    c.cyclesLeft -= cycles;
-    ++c.instructionsExecuted;
 }
 
 }  // namespace varkel

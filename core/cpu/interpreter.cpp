@@ -44,14 +44,14 @@ void stepInstruction() {
 #define VARKEL_ADDRESS(h, l) &&opcode##h##l,
 #define VARKEL_HANDLER(h, l)                                                   \
     opcode##h##l : runInstruction<0x##h##l, false>(c);                       \
-    if (c.cyclesLeft > 0) [[likely]] goto* handlers[programByteAt(c.PC)]; \
+    if (budgetLeft(c)) [[likely]] goto* handlers[programByteAt(c.PC)]; \
     goto lineDone;
 
 void runScanlineInstructions() {
     static const void* const handlers[256] = {VARKEL_ALL(VARKEL_ADDRESS)};
     CpuCore c;
     loadCore(c);
-    if (c.cyclesLeft > 0) goto* handlers[programByteAt(c.PC)];
+    if (budgetLeft(c)) goto* handlers[programByteAt(c.PC)];
     goto lineDone;
     VARKEL_ALL(VARKEL_HANDLER)
 lineDone:
