@@ -12,10 +12,10 @@ namespace varkel {
 
 // The registers and counters while instructions run, as a local copy of
 // machine.cpu and machine.run: a copy whose address never escapes lives in
-// host registers for the length of a scanline. Everything that leaves the
-// interpreter (a trapped access, the message pump) first stores the copy back
-// and loads it again afterwards, since what it calls may read or change the
-// machine.
+// host registers for the length of a scanline. The message pump may read or
+// change anything, so the copy is stored before it and loaded after it. A
+// trapped access needs only the clock: no register, sound, mapper or
+// controller handler reads or changes the CPU registers.
 // The registers are held in full-width words, always within their 8 or 16
 // bits: packed bytes would be unpacked and packed again around every
 // instruction.
@@ -76,6 +76,14 @@ VARKEL_ALWAYS_INLINE void loadCore(CpuCore& c) {
     startClock(c);
 }
 
+VARKEL_ALWAYS_INLINE void storeClock(CpuCore& c) {
+    const unsigned cycles = c.clock >> ClockCycleShift;
+    machine.run.cyclesLeft = static_cast<int8_t>(machine.run.cyclesLeft - static_cast<int>(cycles));
+    machine.run.cyclesExecuted += cycles;
+    machine.run.instructionsExecuted += c.clock & ((1u << ClockCycleShift) - 1);
+    startClock(c);  // the counts live in machine.run again
+}
+
 VARKEL_ALWAYS_INLINE void storeCore(CpuCore& c) {
     CpuRegisters& r = machine.cpu;
     r.A = static_cast<uint8_t>(c.A);
@@ -84,11 +92,7 @@ VARKEL_ALWAYS_INLINE void storeCore(CpuCore& c) {
     r.S = static_cast<uint8_t>(c.S);
     r.P = statusOf(c);
     r.PC = static_cast<uint16_t>(c.PC);
-    const unsigned cycles = c.clock >> ClockCycleShift;
-    machine.run.cyclesLeft = static_cast<int8_t>(machine.run.cyclesLeft - static_cast<int>(cycles));
-    machine.run.cyclesExecuted += cycles;
-    machine.run.instructionsExecuted += c.clock & ((1u << ClockCycleShift) - 1);
-    startClock(c);  // the counts live in machine.run again
+    storeClock(c);
 }
 
 // The slow roads, out of line so that the fast ones stay small.
@@ -107,14 +111,11 @@ VARKEL_ALWAYS_INLINE uint8_t programByteAt(uint16_t address) {
     return mappedProgramByte(address);
 }
 
-// A trapped access runs with the machine up to date, and what it may have
-// changed is taken back.
+// A trapped access sees the clock up to date, its own cycles included.
 VARKEL_ALWAYS_INLINE uint8_t readData(CpuCore& c, uint16_t address) {
     if (const uint8_t* page = machine.bus.ReadPages[address >> 8]) [[likely]] return page[address & 0xFF];
-    storeCore(c);
-    const uint8_t value = trappedRead(address);
-    loadCore(c);
-    return value;
+    storeClock(c);
+    return trappedRead(address);
 }
 
 VARKEL_ALWAYS_INLINE void writeData(CpuCore& c, uint16_t address, uint8_t value) {
@@ -122,9 +123,8 @@ VARKEL_ALWAYS_INLINE void writeData(CpuCore& c, uint16_t address, uint8_t value)
         page[address & 0xFF] = value;
         return;
     }
-    storeCore(c);
+    storeClock(c);
     trappedWrite(address, value);
-    loadCore(c);
 }
 
 // Page zero is work RAM, untrapped, on every board.
