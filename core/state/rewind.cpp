@@ -15,6 +15,11 @@ namespace {
 constexpr int MaxFrameRate = 60;
 constexpr int MaxDifferences = RewindSeconds * MaxFrameRate;
 constexpr size_t RingCapacity = 16u << 20;
+// The ring goes back to its start early once what it holds fits twice below
+// the write position (and this much is written): the history stays as long,
+// and a game with small differences never touches, and faults in, pages it
+// does not need.
+constexpr size_t EarlyWrapFloor = 1u << 20;
 // Equal stretches shorter than this stay inside a literal run: a run head
 // costs about as much.
 constexpr size_t ShortestGap = 4;
@@ -157,12 +162,20 @@ bool oldestOverlaps(size_t start, size_t size) {
     return start < d.offset + d.size && d.offset < start + size;
 }
 
+// All held differences lie in the upper half of the written stretch, none
+// past the write position.
+bool heldInUpperHalf() {
+    if (held == 0) return true;
+    const size_t oldestAt = differenceAt(0).offset;
+    return oldestAt < writeAt && oldestAt >= writeAt / 2;
+}
+
 void push(const uint8_t* bytes, size_t size) {
     if (size > RingCapacity) {
         held = 0;  // a difference larger than the whole ring: no way back past it
         return;
     }
-    if (writeAt + size > RingCapacity) writeAt = 0;
+    if (writeAt + size > RingCapacity || (writeAt >= EarlyWrapFloor && heldInUpperHalf())) writeAt = 0;
     while (held > 0 && (held >= differencesAllowed() || oldestOverlaps(writeAt, size))) dropOldest();
     std::memcpy(ringBytes + writeAt, bytes, size);
     differenceAt(held) = {static_cast<uint32_t>(writeAt), static_cast<uint32_t>(size)};

@@ -1,4 +1,9 @@
 #include "core/state/rewind.h"
+
+#include <array>
+#include <vector>
+
+#include "core/machine/machine_state.h"
 #include "core/state/state_commands.h"
 #include "tests/state/state_fixture.h"
 
@@ -50,6 +55,27 @@ TEST_F(RewindTest, GoesBackTenSecondsAtMost) {
     const std::vector<uint32_t> pictures = playRewindPlay(Play, Back, 0);
     EXPECT_EQ(pictures[Play + 600 - 1], pictures[Play - 600 - 1]);
     EXPECT_EQ(pictures.back(), pictures[Play - 600 - 1]);
+}
+
+// Differences of about 2 KB a frame for 3,000 frames go round the ring
+// several times, from its start again long before its end; the last ten
+// seconds must come back byte for byte all the same.
+TEST_F(RewindTest, TheLastTenSecondsSurviveTheRingGoingRound) {
+    constexpr int Frames = 3000, Back = 600;
+    using Ram = std::array<uint8_t, sizeof machine.bus.WorkRam>;
+    std::vector<Ram> recorded;
+    uint32_t seed = 12345;
+    for (int frame = 0; frame < Frames; ++frame) {
+        for (uint8_t& byte : machine.bus.WorkRam) byte = static_cast<uint8_t>((seed = seed * 1103515245 + 12345) >> 16);
+        recorded.push_back(std::to_array(machine.bus.WorkRam));
+        recordRewindFrame();
+    }
+    ASSERT_EQ(rewindFramesHeld(), Back + 1);
+    for (int step = 1; step <= Back; ++step) {
+        ASSERT_TRUE(stepRewindBack()) << "step " << step;
+        ASSERT_EQ(std::to_array(machine.bus.WorkRam), recorded[Frames - 1 - step]) << "step " << step << " back";
+    }
+    EXPECT_FALSE(stepRewindBack());
 }
 
 // A power-on (as every cartridge load does) starts a new history.
