@@ -1,7 +1,6 @@
 #include "core/state/rewind.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -68,34 +67,41 @@ const uint8_t* getCount(const uint8_t* in, size_t& count) {
     }
 }
 
-static_assert(std::endian::native == std::endian::little, "the word compare finds the first byte in the low bits");
-
 // Equal stretches are skipped a large block at a time, then a small one:
-// most of the machine is unchanged from one frame to the next.
+// most of the machine is unchanged from one frame to the next. Below that the
+// code works in words: a run may carry a few equal bytes at its edges, which
+// cost less than finding the exact byte.
 constexpr size_t LargeBlock = 4096;
 constexpr size_t SmallBlock = 64;
+constexpr size_t Word = 8;
 
 size_t equalBlocksUpTo(const uint8_t* now, const uint8_t* held, size_t at, size_t size, size_t block) {
     while (at + block <= size && std::memcmp(now + at, held + at, block) == 0) at += block;
     return at;
 }
 
+bool sameWord(const uint8_t* now, const uint8_t* held, size_t at) {
+    uint64_t a, b;
+    std::memcpy(&a, now + at, Word);
+    std::memcpy(&b, held + at, Word);
+    return a == b;
+}
+
+// The section's last bytes, short of a word, go one at a time.
 size_t equalUpTo(const uint8_t* now, const uint8_t* held, size_t at, size_t size) {
     at = equalBlocksUpTo(now, held, at, size, LargeBlock);
     at = equalBlocksUpTo(now, held, at, size, SmallBlock);
-    for (; at + 8 <= size; at += 8) {
-        uint64_t a, b;
-        std::memcpy(&a, now + at, 8);
-        std::memcpy(&b, held + at, 8);
-        if (a != b) return at + static_cast<size_t>(std::countr_zero(a ^ b) / 8);
-    }
+    while (at + Word <= size && sameWord(now, held, at)) at += Word;
+    if (at + Word <= size) return at;
     while (at < size && now[at] == held[at]) ++at;
     return at;
 }
 
-// End of the differing stretch from `at`, running through equal gaps shorter
-// than ShortestGap.
+// End of the differing stretch from `at`: up to the next equal word, or in
+// the section's last bytes up to an equal gap of ShortestGap bytes.
 size_t differingUpTo(const uint8_t* now, const uint8_t* held, size_t at, size_t size) {
+    while (at + Word <= size && !sameWord(now, held, at)) at += Word;
+    if (at + Word <= size) return at;
     for (;;) {
         while (at < size && now[at] != held[at]) ++at;
         size_t gapEnd = at;
