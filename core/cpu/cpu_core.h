@@ -17,8 +17,10 @@ namespace varkel {
 // trapped access needs only the clock: no register, sound, mapper or
 // controller handler reads or changes the CPU registers.
 // The registers are held in full-width words, always within their 8 or 16
-// bits: packed bytes would be unpacked and packed again around every
-// instruction.
+// bits (packed bytes would be unpacked and packed again around every
+// instruction), except PC: it may run past 16 bits between two uses, and
+// every use takes its low 16 bits, which wrap the way the console's do. That
+// keeps a masking step off the chain from each instruction to the next.
 //
 // N and Z are kept apart from P, as the value they were last set from (most
 // instructions set them from a result, and a register move is all that

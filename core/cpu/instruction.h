@@ -238,14 +238,14 @@ VARKEL_ALWAYS_INLINE void runInstruction(CpuCore& c) {
     constexpr uint8_t cycles = cyclesOf[Opcode];
     // Counted before the instruction runs: its register writes land on its last cycle.
     countInstruction(c, cycles);
-    c.PC = static_cast<uint16_t>(c.PC + 1);
+    ++c.PC;
     // An empty barrier: without it the compiler counts every later PC from
     // the opcode's address and keeps that on the stack, a store and a load on
     // the chain from each instruction to the next.
     asm("" : "+r"(c.PC));
     const Operand o = fetchOperand<mode>(c);
     if constexpr (RecordOperand) recordOperand<mode>(o);
-    if constexpr (lengthOf[Opcode] > 1) c.PC = static_cast<uint16_t>(c.PC + lengthOf[Opcode] - 1);
+    if constexpr (lengthOf[Opcode] > 1) c.PC += lengthOf[Opcode] - 1;
     perform<operationOf[Opcode], mode>(c, o);
 }
 

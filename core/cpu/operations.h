@@ -38,7 +38,7 @@ VARKEL_ALWAYS_INLINE uint16_t pullWord(CpuCore& c) {
 }
 
 VARKEL_ALWAYS_INLINE void branchIf(CpuCore& c, bool condition, int8_t offset) {
-    if (condition) c.PC = static_cast<uint16_t>(c.PC + offset);
+    if (condition) c.PC += static_cast<unsigned>(offset);
 }
 
 VARKEL_ALWAYS_INLINE void addWithCarry(CpuCore& c, uint8_t m) {

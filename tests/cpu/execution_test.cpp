@@ -87,6 +87,49 @@ TEST_F(ExecutionTest, JsrPushesTheLastByteOfItselfAndRtsResumesAfterIt) {
     EXPECT_EQ(machine.cpu.PC, 0xC003);
 }
 
+// Past $FFFF the program counter goes on at $0000, on both roads through the
+// interpreter: the single step and the scanline run.
+TEST_F(ExecutionTest, ProgramCounterWrapsFromTheTopOfMemoryToZero) {
+    struct WrapCase {
+        const char* name;
+        uint16_t at;
+        std::initializer_list<uint8_t> instruction;
+        uint16_t pcAfter;
+        uint8_t aAfter;
+    };
+    const WrapCase cases[] = {
+        {"LDA # at $FFFF takes its operand from $0000", 0xFFFF, {0xA9}, 0x0001, 0x42},
+        {"BNE forward across $FFFF", 0xFFF0, {0xD0, 0x20}, 0x0012, 0},
+        {"BNE backward from $0000 across it", 0x0000, {0xD0, 0xF0}, 0xFFF2, 0},
+    };
+    for (const bool scanlineRun : {false, true}) {
+        for (const WrapCase& c : cases) {
+            powerOnWithProgram({});
+            poke(0x0000, {0x42});
+            uint16_t address = c.at;
+            for (const uint8_t byte : c.instruction) {
+                if (address >= 0x8000) {
+                    machine.bus.PrgView[address - 0x8000] = byte;
+                } else {
+                    poke(address, {byte});
+                }
+                ++address;
+            }
+            machine.cpu.PC = c.at;
+            machine.cpu.P = 0;  // Z clear: the branches are taken
+            if (scanlineRun) {
+                machine.run.cyclesLeft = 1;  // one instruction, then the line is over
+                runScanlineInstructions();
+            } else {
+                stepInstruction();
+            }
+            const char* road = scanlineRun ? " (scanline run)" : "";
+            EXPECT_EQ(machine.cpu.PC, c.pcAfter) << c.name << road;
+            EXPECT_EQ(machine.cpu.A, c.aAfter) << c.name << road;
+        }
+    }
+}
+
 TEST_F(ExecutionTest, BrkAndRtiResumeTwoBytesOnAndPLeavesBreakClear) {
     powerOnWithProgram({});
     machine.bus.PrgView[0x4000] = 0x00;  // BRK at $C000
