@@ -79,12 +79,24 @@ void writeStatus(uint8_t value, uint64_t cycle) {
     sampleSetEnabled(value & 0x10, cycle);
 }
 
-void keepTimers(uint64_t cycle) {
+// After a write to `group` (the four registers of $4000 + 4 * group): only the
+// channel written can have fallen silent or woken, except through $4015 and
+// $4017, which reach them all.
+void keepTimersAfterWrite(int group, uint64_t cycle) {
     if (!sound().synthesizing) return;
-    pulseKeepTimer(0, cycle);
-    pulseKeepTimer(1, cycle);
-    triangleKeepTimer(cycle);
-    noiseKeepTimer(cycle);
+    switch (group) {
+        case 0: pulseKeepTimer(0, cycle); break;
+        case 1: pulseKeepTimer(1, cycle); break;
+        case 2: triangleKeepTimer(cycle); break;
+        case 3: noiseKeepTimer(cycle); break;
+        case 4: break;  // the sample channel keeps its own timer
+        default:
+            pulseKeepTimer(0, cycle);
+            pulseKeepTimer(1, cycle);
+            triangleKeepTimer(cycle);
+            noiseKeepTimer(cycle);
+            break;
+    }
 }
 
 double consoleClock() { return palTiming() ? PalConsoleClock : NtscConsoleClock; }
@@ -161,7 +173,8 @@ uint64_t soundAccessCycle() { return std::max<uint64_t>(machine.run.cyclesExecut
 void soundWrite(uint16_t address, uint8_t value, uint64_t cycle) {
     runChannelsTo(cycle);
     const int reg = address & 3;
-    switch (address >> 2 & 7) {
+    const int group = address >> 2 & 7;
+    switch (group) {
         case 0: pulseWrite(0, reg, value); break;
         case 1: pulseWrite(1, reg, value); break;
         case 2: triangleWrite(reg, value); break;
@@ -172,7 +185,7 @@ void soundWrite(uint16_t address, uint8_t value, uint64_t cycle) {
             if (address == 0x4017) frameSequencerWrite(value, cycle);
             break;
     }
-    keepTimers(cycle);
+    keepTimersAfterWrite(group, cycle);
     if (sound().synthesizing) updateMix(cycle);
 }
 
