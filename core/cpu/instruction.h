@@ -24,9 +24,7 @@ VARKEL_ALWAYS_INLINE uint16_t zeroPagePointer(uint8_t z) {
 // PC is past the opcode by now: one live PC value is what keeps it in a host
 // register.
 VARKEL_ALWAYS_INLINE uint8_t operandByte(const CpuCore& c) { return programByteAt(static_cast<uint16_t>(c.PC)); }
-VARKEL_ALWAYS_INLINE uint16_t operandWord(const CpuCore& c) {
-    return static_cast<uint16_t>(operandByte(c) | programByteAt(static_cast<uint16_t>(c.PC + 1)) << 8);
-}
+VARKEL_ALWAYS_INLINE uint16_t operandWord(const CpuCore& c) { return programWordAt(static_cast<uint16_t>(c.PC)); }
 
 // Reads the operand bytes after the opcode.
 template <uint8_t Mode>

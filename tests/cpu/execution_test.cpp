@@ -87,8 +87,9 @@ TEST_F(ExecutionTest, JsrPushesTheLastByteOfItselfAndRtsResumesAfterIt) {
     EXPECT_EQ(machine.cpu.PC, 0xC003);
 }
 
-// Past $FFFF the program counter goes on at $0000, on both roads through the
-// interpreter: the single step and the scanline run.
+// Past $FFFF the program counter goes on at $0000, and an operand split
+// across $FFFF or a page edge is read byte by byte, on both roads through
+// the interpreter: the single step and the scanline run.
 TEST_F(ExecutionTest, ProgramCounterWrapsFromTheTopOfMemoryToZero) {
     struct WrapCase {
         const char* name;
@@ -101,6 +102,8 @@ TEST_F(ExecutionTest, ProgramCounterWrapsFromTheTopOfMemoryToZero) {
         {"LDA # at $FFFF takes its operand from $0000", 0xFFFF, {0xA9}, 0x0001, 0x42},
         {"BNE forward across $FFFF", 0xFFF0, {0xD0, 0x20}, 0x0012, 0},
         {"BNE backward from $0000 across it", 0x0000, {0xD0, 0xF0}, 0xFFF2, 0},
+        {"JMP at $FFFE takes its high byte from $0000", 0xFFFE, {0x4C, 0x34}, 0x4234, 0},
+        {"JMP with its operand across a RAM page edge", 0x00FE, {0x4C, 0x78, 0x56}, 0x5678, 0},
     };
     for (const bool scanlineRun : {false, true}) {
         for (const WrapCase& c : cases) {
