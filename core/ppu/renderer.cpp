@@ -145,6 +145,26 @@ NameTableRow nameTableRow(int window, int tileRow) {
     return {map[32 * tileRow], map[0x3C0 + 8 * (tileRow >> 2)]};
 }
 
+// What every tile of one background line shares.
+struct BackgroundLine {
+    const uint8_t* patterns;  // the pattern table at the line's fine row
+    int attributeRowShift;
+    PaletteWords palettes[4];
+    bool tileHook;
+};
+
+// `count` tiles of one name-table window from tile column `c`, 8 pixels each.
+uint8_t* drawTileRun(uint8_t* out, const BackgroundLine& line, const NameTableRow& window, int c, int count) {
+    for (const int end = c + count; c < end; ++c, out += 8) {
+        const uint8_t tile = window.tiles[c];
+        if (line.tileHook) mmc2TileFetched(tile);
+        const int shift = line.attributeRowShift + 2 * ((c >> 1) & 1);
+        const PaletteWords& palette = line.palettes[(window.attributes[c >> 2] >> shift) & 3];
+        drawPatternRow(out, line.patterns[tile * 16], line.patterns[tile * 16 + 8], false, palette);
+    }
+    return out;
+}
+
 void drawBackground(uint8_t* row, bool tileHook) {
     const PpuState& ppu = machine.ppu;
     const PpuMemory& memory = machine.ppuMemory;
@@ -153,29 +173,20 @@ void drawBackground(uint8_t* row, bool tileHook) {
     const int vertical = (tileRow >= 30 ? 1 : 0) ^ ((ppu.nameTableBase >> 11) & 1);
     tileRow %= 30;
     const int horizontal = (ppu.nameTableBase >> 10) & 1;
-    const uint8_t* patterns = memory.PatternMemory + patternTable(ppu.backgroundTableHigh) + (v & 7);
-    const int attributeRowShift = 4 * ((tileRow >> 1) & 1);
-    // The two windows side by side that the line crosses.
-    const NameTableRow windows[2] = {nameTableRow(horizontal + 2 * vertical, tileRow),
-                                     nameTableRow((horizontal ^ 1) + 2 * vertical, tileRow)};
+    BackgroundLine line{memory.PatternMemory + patternTable(ppu.backgroundTableHigh) + (v & 7),
+                        4 * ((tileRow >> 1) & 1), {}, tileHook};
+    for (int p = 0; p < 4; ++p) line.palettes[p] = paletteWords(memory.PaletteMemory + 4 * p);
 
-    PaletteWords palettes[4];
-    for (int p = 0; p < 4; ++p) palettes[p] = paletteWords(memory.PaletteMemory + 4 * p);
-
-    // Whole tiles from the one under screen column 0; the row's margins take
-    // the parts left of column 0 and right of column 255.
+    // Whole tiles from the one under screen column 0, the rest of its window
+    // and then the next one's; the row's margins take the parts left of
+    // column 0 and right of column 255.
     const int fineX = ppu.scrollX & 7;
     const int tiles = fineX ? 33 : 32;
+    const int first = ppu.scrollX >> 3;
+    const int inFirstWindow = 32 - first;
     uint8_t* out = row - fineX;
-    for (int column = ppu.scrollX >> 3, end = column + tiles; column < end; ++column, out += 8) {
-        const NameTableRow& window = windows[(column >> 5) & 1];
-        const int c = column & 31;
-        const uint8_t tile = window.tiles[c];
-        if (tileHook) mmc2TileFetched(tile);
-        const int shift = attributeRowShift + 2 * ((column >> 1) & 1);
-        const PaletteWords& palette = palettes[(window.attributes[c >> 2] >> shift) & 3];
-        drawPatternRow(out, patterns[tile * 16], patterns[tile * 16 + 8], false, palette);
-    }
+    out = drawTileRun(out, line, nameTableRow(horizontal + 2 * vertical, tileRow), first, inFirstWindow);
+    drawTileRun(out, line, nameTableRow((horizontal ^ 1) + 2 * vertical, tileRow), 0, tiles - inFirstWindow);
 }
 
 }  // namespace
