@@ -1,8 +1,6 @@
 #pragma once
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "core/cpu/cpu_bus.h"
 
@@ -115,22 +113,19 @@ VARKEL_ALWAYS_INLINE uint8_t programByteAt(uint16_t address) {
     return mappedProgramByte(address);
 }
 
-static_assert(std::endian::native == std::endian::little, "a program word is read low byte first");
-
-// Two program bytes, low first, read as one word where both lie in the
-// cartridge window or in one RAM page.
+// Two program bytes, low first, from one stretch where both lie in the
+// cartridge window or in one RAM page: one bounds test for the two, which
+// the compiler reads as one 16-bit load.
 VARKEL_ALWAYS_INLINE uint16_t programWordAt(uint16_t address) {
-    uint16_t word;
+    const uint8_t* at = nullptr;
     if (static_cast<uint16_t>(address - 0x8000) < 0x7FFF) [[likely]] {
-        std::memcpy(&word, machine.bus.PrgView + (std::size_t{address} - 0x8000), sizeof word);
-        return word;
+        at = machine.bus.PrgView + (std::size_t{address} - 0x8000);
+    } else if (const uint8_t* page = machine.bus.ReadPages[address >> 8]; page && (address & 0xFF) != 0xFF) {
+        at = page + (address & 0xFF);
+    } else {
+        return static_cast<uint16_t>(programByteAt(address) | programByteAt(static_cast<uint16_t>(address + 1)) << 8);
     }
-    const uint8_t* page = machine.bus.ReadPages[address >> 8];
-    if (page && (address & 0xFF) != 0xFF) {
-        std::memcpy(&word, page + (address & 0xFF), sizeof word);
-        return word;
-    }
-    return static_cast<uint16_t>(programByteAt(address) | programByteAt(static_cast<uint16_t>(address + 1)) << 8);
+    return static_cast<uint16_t>(at[0] | at[1] << 8);
 }
 
 // A trapped access sees the clock up to date, its own cycles included.
