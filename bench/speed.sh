@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Frames and instructions per second of CPU time, as the headless runner runs
 # the reference cartridges: every frame drawn, with and without the WAV
-# writer (sound synthesis on), and one frame in 60 drawn. Rounds are
+# writer (sound synthesis on), and one frame in 60 drawn. The first two
+# columns are the run loop's processor time as --bench reports it; the last
+# is the whole process's (user + system, start-up included). Rounds are
 # interleaved and each figure is the median of the rounds, since the machine
 # may be shared. The cartridges are copied first: boards with RAM write a
 # save file beside the cartridge.
@@ -39,14 +41,15 @@ cpu_seconds() {
     }'
 }
 
-declare -A times instructions
+declare -A times loop instructions
 for ((r = 0; r < rounds; ++r)); do
     for c in "${cartridges[@]}"; do
         for m in "${modes[@]}"; do
             name=${m%%:*}
             # shellcheck disable=SC2086
-            t=$(cpu_seconds "$work/last.txt" "$runner" "$work/$(basename "$c")" --frames $frames ${m#*:})
+            t=$(cpu_seconds "$work/last.txt" "$runner" "$work/$(basename "$c")" --frames $frames --bench ${m#*:})
             times["$c|$name"]+="$t "
+            loop["$c|$name"]+="$(sed -n 's/.* frames in \([0-9.]*\) s.*/\1/p' "$work/last.txt") "
             instructions["$c|$name"]=$(sed -n 's/.*instructions=\([0-9]*\).*/\1/p' "$work/last.txt")
         done
     done
@@ -54,12 +57,15 @@ done
 
 median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 
-printf "%-28s %-10s %14s %16s\n" cartridge mode "frames/s" "M instr/s"
+# The run loop's own figures (what --bench prints), then frames/s of the
+# whole process, start-up and shutdown included.
+printf "%-28s %-10s %10s %11s %16s\n" cartridge mode "frames/s" "M instr/s" "whole frames/s"
 for c in "${cartridges[@]}"; do
     for m in "${modes[@]}"; do
         name=${m%%:*}
         t=$(echo "${times["$c|$name"]}" | median)
-        awk -v c="$c" -v m="$name" -v t="$t" -v f=$frames -v i="${instructions["$c|$name"]}" \
-            'BEGIN {printf "%-28s %-10s %14.0f %16.1f\n", c, m, f / t, i / t / 1e6}'
+        l=$(echo "${loop["$c|$name"]}" | median)
+        awk -v c="$c" -v m="$name" -v t="$t" -v l="$l" -v f=$frames -v i="${instructions["$c|$name"]}" \
+            'BEGIN {printf "%-28s %-10s %10.0f %11.1f %16.0f\n", c, m, f / l, i / l / 1e6, f / t}'
     done
 done

@@ -1,6 +1,6 @@
 #include "tools/run_frames.h"
 
-#include <chrono>
+#include <ctime>
 
 #include "core/machine/machine_state.h"
 #include "core/machine/run_control.h"
@@ -15,11 +15,13 @@ double runFrames(platform::HeadlessHost& host, long frames, const std::function<
         if (atPump) atPump(static_cast<long>(machine.frame.framesCompleted - first));
         if (machine.frame.framesCompleted >= target || platform::exitSignalCaught()) machine.run.running = 0;
     };
-    auto start = std::chrono::steady_clock::now();
+    // Processor time, not the wall clock: on a shared machine the wall clock
+    // also counts the time other programs had the processor.
+    const std::clock_t start = std::clock();
     if (frames > 0) toggleRun();
-    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    const std::clock_t end = std::clock();
     host.onPump = nullptr;
-    return elapsed.count();
+    return static_cast<double>(end - start) / CLOCKS_PER_SEC;
 }
 
 }  // namespace varkel::runner

@@ -81,7 +81,7 @@ bool useStateFile(bool (*operation)(const char*, std::string&), const std::optio
 
 void printBench(long frames, double seconds) {
     const double instructions = static_cast<double>(machine.run.instructionsExecuted);
-    std::printf("bench: %.1f frames/s, %.1f million instructions/s (%ld frames in %.3f s), %.1f CPU cycles a frame\n",
+    std::printf("bench: %.1f frames/s, %.1f million instructions/s (%ld frames in %.3f s of CPU time), %.1f CPU cycles a frame\n",
                 frames / seconds, instructions / seconds / 1e6, frames, seconds,
                 static_cast<double>(machine.run.cyclesExecuted) / static_cast<double>(frames));
 }
