@@ -12,6 +12,13 @@ const uint8_t LengthLoads[32] = {
 
 bool palTiming() { return machine.timing.linesPerFrame == 312; }
 
+void keepChannelTimers(uint64_t now) {
+    pulseKeepTimer(0, now);
+    pulseKeepTimer(1, now);
+    triangleKeepTimer(now);
+    noiseKeepTimer(now);
+}
+
 void writeEnvelope(Envelope& envelope, uint8_t value) {
     envelope.loop = (value >> 5) & 1;
     envelope.constantVolume = (value >> 4) & 1;

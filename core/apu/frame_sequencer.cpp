@@ -43,10 +43,7 @@ void halfFrame() {
 void clock(uint8_t clocks, uint64_t now) {
     if (clocks & 1) quarterFrame();
     if (clocks & 2) halfFrame();
-    pulseKeepTimer(0, now);
-    pulseKeepTimer(1, now);
-    triangleKeepTimer(now);
-    noiseKeepTimer(now);
+    keepChannelTimers(now);
 }
 
 void scheduleStep() {

@@ -59,6 +59,10 @@ void frameSequencerStart(uint64_t now);
 // The step due at sequencer.nextStep.
 void frameSequencerTick();
 
+// Each of the four timed channels' keepTimer, after a change at `now` that
+// may reach them all (a frame sequencer clock, $4015, $4017).
+void keepChannelTimers(uint64_t now);
+
 // Tables of the console's two timings.
 bool palTiming();
 

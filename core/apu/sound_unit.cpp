@@ -90,12 +90,7 @@ void keepTimersAfterWrite(int group, uint64_t cycle) {
         case 2: triangleKeepTimer(cycle); break;
         case 3: noiseKeepTimer(cycle); break;
         case 4: break;  // the sample channel keeps its own timer
-        default:
-            pulseKeepTimer(0, cycle);
-            pulseKeepTimer(1, cycle);
-            triangleKeepTimer(cycle);
-            noiseKeepTimer(cycle);
-            break;
+        default: keepChannelTimers(cycle); break;
     }
 }
 
