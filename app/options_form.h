@@ -5,7 +5,7 @@
 #include <array>
 #include <functional>
 
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 
 class QCheckBox;
 class QComboBox;

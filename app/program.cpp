@@ -6,7 +6,7 @@
 #include "app/options_form.h"
 #include "app/start_form.h"
 #include "core/input/joypad_buttons.h"
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "platform/exit_signals.h"
 
 namespace varkel::app {

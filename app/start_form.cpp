@@ -20,7 +20,7 @@
 #include "core/machine/cartridge_loader.h"
 #include "core/machine/frame_loop.h"
 #include "core/machine/frame_skip.h"
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "core/machine/run_control.h"
 #include "core/ppu/display_output.h"
 #include "platform/qt/key_codes.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "core/state/state_commands.h"
 #include "platform/qt/key_codes.h"
 

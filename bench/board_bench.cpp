@@ -6,7 +6,7 @@
 #include "core/cpu/cpu_bus.h"
 #include "core/machine/cartridge_loader.h"
 #include "core/machine/frame_loop.h"
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "core/machine/run_control.h"
 #include "core/mappers/bank_switching.h"
 #include "platform/headless/headless_host.h"

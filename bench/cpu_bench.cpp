@@ -6,7 +6,7 @@
 
 #include "core/cpu/cpu.h"
 #include "core/machine/frame_loop.h"
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "core/machine/run_control.h"
 #include "platform/headless/headless_host.h"
 

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "core/machine/frame_loop.h"
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "core/machine/run_control.h"
 #include "core/ppu/display_output.h"
 #include "core/ppu/renderer.h"

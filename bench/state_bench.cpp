@@ -9,7 +9,7 @@
 #include "core/machine/cartridge_loader.h"
 #include "core/machine/frame_loop.h"
 #include "core/machine/frame_skip.h"
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "core/machine/run_control.h"
 #include "core/state/machine_sections.h"
 #include "core/state/rewind.h"

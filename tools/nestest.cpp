@@ -6,7 +6,7 @@
 
 #include "core/cpu/cpu.h"
 #include "core/cpu/cpu_bus.h"
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 
 namespace varkel::runner {
 

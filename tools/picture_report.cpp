@@ -2,7 +2,7 @@
 
 #include <zlib.h>
 
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "core/ppu/screenshot.h"
 
 namespace varkel::runner {

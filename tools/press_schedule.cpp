@@ -1,7 +1,7 @@
 #include "tools/press_schedule.h"
 
 #include "core/input/keyboard_mouse.h"
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 
 namespace varkel::runner {
 

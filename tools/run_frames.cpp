@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "core/machine/run_control.h"
 #include "platform/exit_signals.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/input/input_state.h"
+#include "core/record/input_state.h"
 
 namespace varkel::runner {
 

@@ -10,7 +10,7 @@
 #include "core/machine/cartridge_loader.h"
 #include "core/machine/frame_loop.h"
 #include "core/machine/frame_skip.h"
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "core/machine/run_control.h"
 #include "core/ppu/screenshot.h"
 #include "core/state/state_file.h"

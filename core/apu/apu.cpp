@@ -1,7 +1,7 @@
 #include "core/apu/apu.h"
 
 #include "core/apu/sound_unit.h"
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 
 namespace varkel {
 

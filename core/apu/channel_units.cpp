@@ -1,6 +1,6 @@
 #include "core/apu/sound_channels.h"
 
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 
 namespace varkel {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/apu/sound_state.h"
+#include "core/record/sound_state.h"
 
 namespace varkel {
 

@@ -7,7 +7,7 @@
 #include "core/apu/band_limited_step.h"
 #include "core/apu/mixer.h"
 #include "core/apu/sound_channels.h"
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "platform/host.h"
 
 namespace varkel {

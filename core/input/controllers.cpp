@@ -1,6 +1,6 @@
 #include "core/input/controllers.h"
 
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "core/mappers/bank_switching.h"
 
 namespace varkel {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 
 namespace varkel {
 

@@ -1,6 +1,6 @@
 #include "core/input/joypad_buttons.h"
 
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 
 namespace varkel {
 

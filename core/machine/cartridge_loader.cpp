@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "core/machine/run_control.h"
 #include "core/mappers/bank_switching.h"
 #include "platform/binary_file.h"

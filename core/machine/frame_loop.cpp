@@ -8,7 +8,7 @@
 #include "core/cpu/cpu_bus.h"
 #include "core/input/controllers.h"
 #include "core/machine/frame_skip.h"
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "core/machine/memory_maps.h"
 #include "core/mappers/bank_switching.h"
 #include "core/ppu/display_output.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 
 namespace varkel {
 

@@ -9,7 +9,7 @@
 #include "core/cpu/cpu.h"
 #include "core/machine/cartridge_loader.h"
 #include "core/machine/frame_loop.h"
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "core/mappers/bank_switching.h"
 #include "core/ppu/display_output.h"
 #include "core/state/rewind.h"

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 
 // The bank arithmetic the boards share, so that each board's handler reads as
 // its register table. Bank numbers on the boards are 8-bit (a run that passes

@@ -7,7 +7,7 @@
 #include "core/apu/sound_unit.h"
 #include "core/cpu/cpu_bus.h"
 #include "core/input/game_genie.h"
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "core/mappers/boards.h"
 
 namespace varkel {

@@ -1,7 +1,7 @@
 #include "core/ppu/display_output.h"
 
 #include "core/machine/frame_skip.h"
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "core/ppu/renderer.h"
 #include "core/ppu/screenshot.h"
 #include "platform/host.h"

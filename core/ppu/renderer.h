@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "core/ppu/picture_conversion.h"
 
 namespace varkel {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "core/ppu/renderer.h"
 #include "platform/binary_file.h"
 #include "platform/host.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 
 namespace varkel {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/machine/cartridge_loader.h"
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "core/state/rewind.h"
 #include "core/state/state_file.h"
 #include "platform/binary_file.h"

@@ -6,7 +6,7 @@
 #include <QFileDialog>
 #include <QTest>
 
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "tests/support/cartridge_file.h"
 
 namespace varkel::test {

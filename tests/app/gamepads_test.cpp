@@ -6,7 +6,7 @@
 
 #include "app/options_form.h"
 #include "core/input/keyboard_mouse.h"
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "tests/app/app_fixture.h"
 
 namespace varkel::test {

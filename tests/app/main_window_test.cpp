@@ -14,7 +14,7 @@
 #include <fstream>
 
 #include "app/up_down_control.h"
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/cartridge_file.h"
 #include "tests/support/machine_fixture.h"

@@ -14,7 +14,7 @@
 #include "app/form_style.h"
 #include "app/options_form.h"
 #include "app/up_down_control.h"
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "tests/app/app_fixture.h"
 
 namespace varkel::test {

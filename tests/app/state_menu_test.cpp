@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "core/input/game_genie.h"
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "core/state/state_commands.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/machine_fixture.h"

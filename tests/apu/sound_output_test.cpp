@@ -12,7 +12,7 @@
 #include "core/cpu/cpu_bus.h"
 #include "core/machine/cartridge_loader.h"
 #include "core/machine/frame_loop.h"
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/sound_analysis.h"
 #include "tools/run_frames.h"

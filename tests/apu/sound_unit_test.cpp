@@ -7,7 +7,7 @@
 
 #include "core/apu/sound_unit.h"
 #include "core/machine/frame_loop.h"
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/sound_analysis.h"
 

@@ -3,7 +3,7 @@
 
 #include "core/machine/cartridge_loader.h"
 #include "core/machine/frame_loop.h"
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "core/machine/run_control.h"
 #include "platform/headless/headless_host.h"
 #include "tests/fuzz/fuzz_session.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "core/machine/run_control.h"
 
 namespace varkel::fuzz {

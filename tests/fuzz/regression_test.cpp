@@ -5,7 +5,7 @@
 #include <iterator>
 #include <vector>
 
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "tests/fuzz/cartridge_run.h"
 #include "tests/fuzz/state_run.h"
 #include "tests/support/machine_fixture.h"

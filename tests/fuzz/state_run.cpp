@@ -5,7 +5,7 @@
 
 #include "core/machine/cartridge_loader.h"
 #include "core/machine/frame_loop.h"
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "core/machine/run_control.h"
 #include "core/mappers/bank_switching.h"
 #include "core/state/state_file.h"

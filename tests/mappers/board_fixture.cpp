@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/cpu/cpu_bus.h"
-#include "core/cpu/cpu_state.h"
+#include "core/record/cpu_state.h"
 #include "core/machine/frame_loop.h"
 #include "core/machine/cartridge_loader.h"
 #include "core/machine/run_control.h"

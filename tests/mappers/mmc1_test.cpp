@@ -1,5 +1,5 @@
 #include "core/cpu/cpu_bus.h"
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "tests/mappers/board_fixture.h"
 
 namespace varkel::test {

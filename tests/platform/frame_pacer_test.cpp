@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/machine/frame_loop.h"
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "core/machine/run_control.h"
 #include "tests/support/machine_fixture.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/machine/cartridge_loader.h"
 #include "core/machine/frame_loop.h"
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "core/ppu/renderer.h"
 #include "tests/support/machine_fixture.h"
 #include "tools/picture_report.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "core/state/state_commands.h"
 #include "tests/state/state_fixture.h"
 

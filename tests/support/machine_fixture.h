@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 #include "platform/headless/headless_host.h"
 
 namespace varkel::test {

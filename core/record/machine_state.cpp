@@ -1,4 +1,4 @@
-#include "core/machine/machine_state.h"
+#include "core/record/machine_state.h"
 
 #include <cstring>
 #include <memory>

@@ -1,12 +1,12 @@
 #pragma once
 #include <cstdint>
 
-#include "core/apu/apu_state.h"
-#include "core/apu/sound_state.h"
-#include "core/cpu/cpu_state.h"
-#include "core/input/input_state.h"
-#include "core/mappers/board_state.h"
-#include "core/ppu/ppu_state.h"
+#include "core/record/apu_state.h"
+#include "core/record/sound_state.h"
+#include "core/record/cpu_state.h"
+#include "core/record/input_state.h"
+#include "core/record/board_state.h"
+#include "core/record/ppu_state.h"
 #include "platform/binary_file.h"
 
 namespace varkel {
