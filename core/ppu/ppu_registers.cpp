@@ -1,5 +1,6 @@
 #include "core/ppu/ppu_registers.h"
 
+#include "core/record/keyed_table.h"
 #include "core/record/machine_state.h"
 #include "core/mappers/bank_switching.h"
 
@@ -176,10 +177,29 @@ uint8_t readNothing() { return 0; }
 using RegisterWrite = void (*)(uint8_t value);
 using RegisterRead = uint8_t (*)();
 
-constexpr RegisterWrite RegisterWrites[8] = {writeControl1,   writeControl2, writeNothing,     writeOamAddress,
-                                             writeOamData,    writeScroll,   writeVramAddress, writeVramData};
-constexpr RegisterRead RegisterReads[8] = {readNothing, readNothing, readStatus,  readNothing,
-                                           readOamData, readNothing, readNothing, readVramData};
+constexpr KeyedRow<PpuRegister, RegisterWrite> RegisterWriteRows[] = {
+    {PpuCtrl, writeControl1},       // $2000 PPUCtrl1
+    {PpuMask, writeControl2},       // $2001 PPUCtrl2
+    {PpuStatus, writeNothing},      // $2002 PPUStat: read only
+    {OamAddr, writeOamAddress},     // $2003 SPRAddr
+    {OamData, writeOamData},        // $2004 SPRData
+    {PpuScroll, writeScroll},       // $2005 BgScroll
+    {PpuAddr, writeVramAddress},    // $2006 VRAMAddr
+    {PpuData, writeVramData},       // $2007 VRAMData
+};
+constexpr auto RegisterWrites = keyedTable<PpuRegisterCount>(RegisterWriteRows);
+
+constexpr KeyedRow<PpuRegister, RegisterRead> RegisterReadRows[] = {
+    {PpuCtrl, readNothing},     // $2000 PPUCtrl1: write only
+    {PpuMask, readNothing},     // $2001 PPUCtrl2: write only
+    {PpuStatus, readStatus},    // $2002 PPUStat
+    {OamAddr, readNothing},     // $2003 SPRAddr: write only
+    {OamData, readOamData},     // $2004 SPRData
+    {PpuScroll, readNothing},   // $2005 BgScroll: write only
+    {PpuAddr, readNothing},     // $2006 VRAMAddr: write only
+    {PpuData, readVramData},    // $2007 VRAMData
+};
+constexpr auto RegisterReads = keyedTable<PpuRegisterCount>(RegisterReadRows);
 
 }  // namespace
 
