@@ -1,35 +1,38 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "core/record/machine_state.h"
 
 namespace varkel {
 
-// What a non-zero ReadTraps / WriteTraps byte sends the access to.
+// What a non-zero ReadTraps / WriteTraps byte sends the access to. The
+// handlers behind the kinds sit above the chips they reach (core/machine's
+// bus handlers); the interpreter calls them through the tables declared here.
 enum ReadTrap : uint8_t {
     ReadPlain = 0,
-    ReadPpuRegister,
-    ReadApuStatus,
-    ReadJoypad1,
-    ReadJoypad2,
+    ReadPpuRegister,  // $2002, $2004, $2007 and their mirrors to $3FFF
+    ReadApuStatus,    // $4015
+    ReadJoypad1,      // $4016 JOY1
+    ReadJoypad2,      // $4017 JOY2
     ReadTrapKinds
 };
 
 enum WriteTrap : uint8_t {
     WritePlain = 0,
-    WritePpuRegister,
-    WriteOamDma,
-    WriteApuRegister,
-    WriteJoypad1Strobe,
-    WriteJoypad2Strobe,
-    WriteMapper,
+    WritePpuRegister,    // $2000-$2001, $2003-$2007 and their mirrors to $3FFF
+    WriteOamDma,         // $4014 SPRDMA
+    WriteApuRegister,    // $4000-$4013, $4015
+    WriteJoypad1Strobe,  // $4016 JOY1
+    WriteJoypad2Strobe,  // $4017 JOY2, also the sound unit's frame counter
+    WriteMapper,         // the board's registers and cartridge RAM
     WriteTrapKinds
 };
 
 using ReadHandler = uint8_t (*)(uint16_t address);
 using WriteHandler = void (*)(uint16_t address, uint8_t value);
-extern const ReadHandler readHandlers[ReadTrapKinds];
-extern const WriteHandler writeHandlers[WriteTrapKinds];
+extern const std::array<ReadHandler, ReadTrapKinds> readHandlers;
+extern const std::array<WriteHandler, WriteTrapKinds> writeHandlers;
 
 // A data read of the running program: traps first, then the address map.
 inline uint8_t cpuRead(uint16_t address) {

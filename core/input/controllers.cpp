@@ -1,7 +1,6 @@
 #include "core/input/controllers.h"
 
 #include "core/record/machine_state.h"
-#include "core/mappers/bank_switching.h"
 
 namespace varkel {
 
@@ -85,10 +84,7 @@ bool pointerOnPicture() {
 
 uint8_t readControllerPort(int port) { return port == 0 ? readJoypad1() : readJoypad2(); }
 
-void writeJoypad1Strobe(uint8_t value) {
-    writeStrobe(machine.input.ports[0], value);
-    if (machine.cartridge.mapperNumber == 99) vsSystemPortWrite(value);
-}
+void writeJoypad1Strobe(uint8_t value) { writeStrobe(machine.input.ports[0], value); }
 
 void writeJoypad2Strobe(uint8_t value) { writeStrobe(machine.input.ports[1], value); }
 

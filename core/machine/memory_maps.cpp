@@ -16,24 +16,27 @@ struct TrapRange {
 };
 
 // The PPU decodes only the low three address bits: its eight registers
-// repeat every 8 bytes from $2000 to $3FFF.
+// repeat every 8 bytes from $2000 to $3FFF (ppu_registers.cpp handles them).
 constexpr uint16_t PpuRegistersEnd = 0x4000;
 constexpr TrapRange PpuRegisterTraps[] = {
-    {0x2000, 0x2001, ReadPlain, WritePpuRegister},
-    {0x2002, 0x2002, ReadPpuRegister, WritePlain},
-    {0x2003, 0x2003, ReadPlain, WritePpuRegister},
-    {0x2004, 0x2004, ReadPpuRegister, WritePpuRegister},
-    {0x2005, 0x2006, ReadPlain, WritePpuRegister},
-    {0x2007, 0x2007, ReadPpuRegister, WritePpuRegister},
+    {0x2000, 0x2000, ReadPlain, WritePpuRegister},        // PPUCtrl1
+    {0x2001, 0x2001, ReadPlain, WritePpuRegister},        // PPUCtrl2
+    {0x2002, 0x2002, ReadPpuRegister, WritePlain},        // PPUStat
+    {0x2003, 0x2003, ReadPlain, WritePpuRegister},        // SPRAddr
+    {0x2004, 0x2004, ReadPpuRegister, WritePpuRegister},  // SPRData
+    {0x2005, 0x2005, ReadPlain, WritePpuRegister},        // BgScroll
+    {0x2006, 0x2006, ReadPlain, WritePpuRegister},        // VRAMAddr
+    {0x2007, 0x2007, ReadPpuRegister, WritePpuRegister},  // VRAMData
 };
 
-// Addresses not listed here or above are untrapped both ways.
+// Addresses not listed here or above are untrapped both ways. The handler
+// behind each kind is in bus_handlers.cpp.
 constexpr TrapRange TrapTable[] = {
-    {0x4000, 0x4013, ReadPlain, WriteApuRegister},
-    {0x4014, 0x4014, ReadPlain, WriteOamDma},
-    {0x4015, 0x4015, ReadApuStatus, WriteApuRegister},
-    {0x4016, 0x4016, ReadJoypad1, WriteJoypad1Strobe},
-    {0x4017, 0x4017, ReadJoypad2, WriteJoypad2Strobe},
+    {0x4000, 0x4013, ReadPlain, WriteApuRegister},        // sound channels
+    {0x4014, 0x4014, ReadPlain, WriteOamDma},             // SPRDMA
+    {0x4015, 0x4015, ReadApuStatus, WriteApuRegister},    // sound status and channel enables
+    {0x4016, 0x4016, ReadJoypad1, WriteJoypad1Strobe},    // JOY1
+    {0x4017, 0x4017, ReadJoypad2, WriteJoypad2Strobe},    // JOY2, the sound unit's frame counter
     {0x42FC, 0x42FF, ReadPlain, WriteMapper},  // FFE board registers
     {0x4501, 0x4507, ReadPlain, WriteMapper},
     {0x4510, 0x4517, ReadPlain, WriteMapper},
