@@ -4,8 +4,6 @@
 
 namespace varkel {
 
-// Whether the frame under way is cleared, rendered and shown.
-inline bool frameIsDrawn() { return machine.frame.skipCounter >= machine.frame.frameSkip; }
 // The frame start: counts the frame and clears the picture of a drawn one.
 void beginFrame();
 // Start-up: takes the host counter's counts per second for the measurement.

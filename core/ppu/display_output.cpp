@@ -1,6 +1,5 @@
 #include "core/ppu/display_output.h"
 
-#include "core/machine/frame_skip.h"
 #include "core/record/machine_state.h"
 #include "core/ppu/renderer.h"
 #include "core/ppu/screenshot.h"

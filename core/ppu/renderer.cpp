@@ -7,7 +7,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "core/machine/frame_skip.h"
 #include "core/mappers/bank_switching.h"
 #include "core/ppu/pattern_row.h"
 #include "core/ppu/picture_conversion.h"

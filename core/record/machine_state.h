@@ -127,6 +127,10 @@ struct MachineState {
 
 extern MachineState machine;
 
+// Whether the frame under way is cleared, rendered and shown: the frame
+// loop's skip decision, which the renderer and the display follow.
+inline bool frameIsDrawn() { return machine.frame.skipCounter >= machine.frame.frameSkip; }
+
 // Returns `machine` to the state it has when the program starts: all zero apart
 // from the record's initial values; maps and traps are empty until initEmulator.
 // An open save file is closed without writing back.
