@@ -8,7 +8,7 @@
 #include <initializer_list>
 
 #include "core/record/machine_state.h"
-#include "core/state/state_commands.h"
+#include "core/machine/state_commands.h"
 #include "platform/qt/key_codes.h"
 
 namespace varkel::app {

@@ -14,7 +14,7 @@
 #include "core/ppu/display_output.h"
 #include "core/ppu/ppu_registers.h"
 #include "core/ppu/renderer.h"
-#include "core/state/state_commands.h"
+#include "core/machine/state_commands.h"
 #include "platform/host.h"
 
 namespace varkel {
@@ -22,18 +22,6 @@ namespace varkel {
 namespace {
 
 constexpr uint8_t PaddleStartPosition = 172;
-
-struct TimingColumn {
-    float cpuClock;
-    uint16_t lineRate;
-    uint16_t visibleLines;
-    uint16_t vblankLine;
-    uint16_t linesPerFrame;
-    int32_t targetFrameRate;
-};
-
-constexpr TimingColumn PalTiming{1773447.375f, 15600, 240, 240, 312, 50};
-constexpr TimingColumn NtscTiming{1789772.5f, 15720, 224, 240, 262, 60};
 
 void frameWork() {
     PpuState& ppu = machine.ppu;
@@ -89,19 +77,6 @@ void nextScanline() {
         frameWork();
         atFrameBoundary();  // saves, loads and rewind steps: between two frames
     }
-}
-
-TimingMode timingModeFor(uint16_t mode) {
-    const TimingColumn& column = mode == TimingPal ? PalTiming : NtscTiming;
-    TimingMode timing;
-    timing.cpuClock = column.cpuClock;
-    timing.lineRate = column.lineRate;
-    timing.visibleLines = column.visibleLines;
-    timing.vblankLine = column.vblankLine;
-    timing.linesPerFrame = column.linesPerFrame;
-    timing.targetFrameRate = column.targetFrameRate;
-    timing.cyclesPerScanline = static_cast<uint8_t>(timing.cpuClock / timing.lineRate);
-    return timing;
 }
 
 void setTimingMode(uint16_t mode) {

@@ -13,7 +13,7 @@
 #include "core/mappers/bank_switching.h"
 #include "core/ppu/display_output.h"
 #include "core/state/rewind.h"
-#include "core/state/state_commands.h"
+#include "core/machine/state_commands.h"
 #include "platform/host.h"
 
 namespace varkel {

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "core/machine/frame_loop.h"
+#include "core/record/timing_modes.h"
 #include "core/state/machine_sections.h"
 
 namespace varkel {

@@ -7,7 +7,7 @@
 
 #include "core/input/game_genie.h"
 #include "core/record/machine_state.h"
-#include "core/state/state_commands.h"
+#include "core/machine/state_commands.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/machine_fixture.h"
 

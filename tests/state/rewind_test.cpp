@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/record/machine_state.h"
-#include "core/state/state_commands.h"
+#include "core/machine/state_commands.h"
 #include "tests/state/state_fixture.h"
 
 namespace varkel::test {

@@ -12,7 +12,7 @@
 #include "core/machine/cartridge_loader.h"
 #include "core/machine/frame_loop.h"
 #include "core/state/machine_sections.h"
-#include "core/state/state_commands.h"
+#include "core/machine/state_commands.h"
 #include "core/state/state_file.h"
 #include "tests/state/state_fixture.h"
 

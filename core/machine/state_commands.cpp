@@ -1,4 +1,4 @@
-#include "core/state/state_commands.h"
+#include "core/machine/state_commands.h"
 
 #include <algorithm>
 #include <utility>
