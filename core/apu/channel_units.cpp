@@ -4,26 +4,14 @@
 
 namespace varkel {
 
-// In half-frame clocks: the console's length counter loads.
-const uint8_t LengthLoads[32] = {
-    10, 254, 20, 2,  40, 4,  80, 6,  160, 8,  60, 10, 14, 12, 26, 14,
-    12, 16,  24, 18, 48, 20, 96, 22, 192, 24, 72, 26, 16, 28, 32, 30,
-};
-
 bool palTiming() { return machine.timing.linesPerFrame == 312; }
 
 void carryChannelTimers(uint64_t now) {
-    pulseCarryTimer(0, now);
-    pulseCarryTimer(1, now);
-    triangleCarryTimer(now);
-    noiseCarryTimer(now);
+    forEachUnit<SequencedUnits>([now](const SequencedUnit& unit) { unit.carryTimer(now); });
 }
 
 void keepChannelTimers(uint64_t now) {
-    pulseKeepTimer(0, now);
-    pulseKeepTimer(1, now);
-    triangleKeepTimer(now);
-    noiseKeepTimer(now);
+    forEachUnit<SequencedUnits>([now](const SequencedUnit& unit) { unit.keepTimer(now); });
 }
 
 void writeEnvelope(Envelope& envelope, uint8_t value) {

@@ -27,17 +27,11 @@ const SequenceTiming& timing() {
 }
 
 void quarterFrame() {
-    pulseQuarterFrame(0);
-    pulseQuarterFrame(1);
-    triangleQuarterFrame();
-    noiseQuarterFrame();
+    forEachUnit<SequencedUnits>([](const SequencedUnit& unit) { unit.quarterFrame(); });
 }
 
 void halfFrame() {
-    pulseHalfFrame(0);
-    pulseHalfFrame(1);
-    triangleHalfFrame();
-    noiseHalfFrame();
+    forEachUnit<SequencedUnits>([](const SequencedUnit& unit) { unit.halfFrame(); });
 }
 
 // A sweep may change a sleeping pulse's period.

@@ -40,10 +40,11 @@ constexpr float OtherGain = 143.3f, TriangleUnits = 8227, NoiseUnits = 12810, Sa
 
 }  // namespace
 
-float mixLevels(const uint8_t levels[5]) {
-    const float pulses = static_cast<float>(levels[0] + levels[1]);
+float mixLevels(const uint8_t levels[SoundChannelCount]) {
+    const float pulses = static_cast<float>(levels[ChannelPulse1] + levels[ChannelPulse2]);
     const float pulseOut = pulses == 0 ? 0 : PulseGain / (PulseUnits / pulses + 100);
-    const float tnd = levels[2] / TriangleUnits + levels[3] / NoiseUnits + levels[4] / SampleUnits;
+    const float tnd = levels[ChannelTriangle] / TriangleUnits + levels[ChannelNoise] / NoiseUnits +
+                      levels[ChannelSample] / SampleUnits;
     const float tndOut = tnd == 0 ? 0 : OtherGain / (1 / tnd + 100);
     return pulseOut + tndOut;
 }

@@ -23,20 +23,18 @@ void shift() {
 
 }  // namespace
 
-void noiseWrite(int reg, uint8_t value) {
+void noiseWriteControl(uint8_t value) { writeEnvelope(noise().envelope, value); }  // $400C
+
+void noiseWritePeriod(uint8_t value) {  // $400E
     NoiseChannel& n = noise();
-    switch (reg) {
-        case 0: writeEnvelope(n.envelope, value); break;
-        case 1: break;
-        case 2:
-            n.shortMode = value >> 7;
-            n.periodIndex = value & 0x0F;
-            break;
-        default:
-            if (machine.sound.channelEnabled[3]) n.lengthCounter = LengthLoads[value >> 3];
-            n.envelope.start = 1;
-            break;
-    }
+    n.shortMode = value >> 7;
+    n.periodIndex = value & 0x0F;
+}
+
+void noiseWriteLength(uint8_t value) {  // $400F
+    NoiseChannel& n = noise();
+    if (machine.sound.channelEnabled[ChannelNoise]) n.lengthCounter = LengthLoads[value >> 3];
+    n.envelope.start = 1;
 }
 
 void noiseTick() {

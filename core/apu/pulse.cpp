@@ -22,7 +22,7 @@ int sweepTarget(int channel) {
     const PulseChannel& p = pulse(channel);
     const int change = p.period >> p.sweepShift;
     if (!p.sweepNegate) return p.period + change;
-    return p.period - change - (channel == 0 ? 1 : 0);
+    return p.period - change - (channel == ChannelPulse1 ? 1 : 0);
 }
 
 // A muted channel stays silent whether or not its sweep is enabled.
@@ -35,28 +35,32 @@ bool audible(int channel) {
 
 }  // namespace
 
-void pulseWrite(int channel, int reg, uint8_t value) {
+void pulseWriteControl(int channel, uint8_t value) {  // $4000 / $4004
     PulseChannel& p = pulse(channel);
-    switch (reg) {
-        case 0:
-            p.duty = value >> 6;
-            writeEnvelope(p.envelope, value);
-            break;
-        case 1:
-            p.sweepEnabled = value >> 7;
-            p.sweepPeriod = (value >> 4) & 7;
-            p.sweepNegate = (value >> 3) & 1;
-            p.sweepShift = value & 7;
-            p.sweepReload = 1;
-            break;
-        case 2: p.period = static_cast<uint16_t>((p.period & 0x700) | value); break;
-        default:
-            p.period = static_cast<uint16_t>((p.period & 0xFF) | (value & 7) << 8);
-            if (machine.sound.channelEnabled[channel]) p.lengthCounter = LengthLoads[value >> 3];
-            p.sequencePosition = 0;
-            p.envelope.start = 1;
-            break;
-    }
+    p.duty = value >> 6;
+    writeEnvelope(p.envelope, value);
+}
+
+void pulseWriteSweep(int channel, uint8_t value) {  // $4001 / $4005
+    PulseChannel& p = pulse(channel);
+    p.sweepEnabled = value >> 7;
+    p.sweepPeriod = (value >> 4) & 7;
+    p.sweepNegate = (value >> 3) & 1;
+    p.sweepShift = value & 7;
+    p.sweepReload = 1;
+}
+
+void pulseWriteTimerLow(int channel, uint8_t value) {  // $4002 / $4006
+    PulseChannel& p = pulse(channel);
+    p.period = static_cast<uint16_t>((p.period & 0x700) | value);
+}
+
+void pulseWriteTimerHigh(int channel, uint8_t value) {  // $4003 / $4007
+    PulseChannel& p = pulse(channel);
+    p.period = static_cast<uint16_t>((p.period & 0xFF) | (value & 7) << 8);
+    if (machine.sound.channelEnabled[channel]) p.lengthCounter = LengthLoads[value >> 3];
+    p.sequencePosition = 0;
+    p.envelope.start = 1;
 }
 
 void pulseTick(int channel) {

@@ -49,21 +49,34 @@ void countSkippedBits(uint64_t skipped) {
 
 void keepSampleTimer(uint64_t now) { countSkippedBits(keepTimer(sample().timer, busy(), now, timerPeriod())); }
 
+// The ticks up to a write count at the rate they ran at; the write may then
+// put the timer to sleep or wake it.
+template <typename Change>
+void writeAt(uint64_t now, Change change) {
+    countSkippedBits(carryTimer(sample().timer, now, timerPeriod()));
+    change(sample());
+    keepSampleTimer(now);
+}
+
 }  // namespace
 
-void sampleWrite(int reg, uint8_t value, uint64_t now) {
-    SampleChannel& s = sample();
-    countSkippedBits(carryTimer(s.timer, now, timerPeriod()));
-    switch (reg) {
-        case 0:
-            s.loop = (value >> 6) & 1;
-            s.rateIndex = value & 0x0F;
-            break;
-        case 1: s.level = value & 0x7F; break;
-        case 2: s.startAddress = static_cast<uint16_t>(0xC000 + 64 * value); break;
-        default: s.startLength = static_cast<uint16_t>(16 * value + 1); break;
-    }
-    keepSampleTimer(now);
+void sampleWriteControl(uint8_t value, uint64_t now) {  // $4010
+    writeAt(now, [value](SampleChannel& s) {
+        s.loop = (value >> 6) & 1;
+        s.rateIndex = value & 0x0F;
+    });
+}
+
+void sampleWriteLevel(uint8_t value, uint64_t now) {  // $4011
+    writeAt(now, [value](SampleChannel& s) { s.level = value & 0x7F; });
+}
+
+void sampleWriteAddress(uint8_t value, uint64_t now) {  // $4012
+    writeAt(now, [value](SampleChannel& s) { s.startAddress = static_cast<uint16_t>(0xC000 + 64 * value); });
+}
+
+void sampleWriteLength(uint8_t value, uint64_t now) {  // $4013
+    writeAt(now, [value](SampleChannel& s) { s.startLength = static_cast<uint16_t>(16 * value + 1); });
 }
 
 void sampleSetEnabled(bool enabled, uint64_t now) {

@@ -7,6 +7,7 @@
 #include "core/apu/band_limited_step.h"
 #include "core/apu/mixer.h"
 #include "core/apu/sound_channels.h"
+#include "core/apu/sound_registers.h"
 #include "core/record/machine_state.h"
 #include "platform/host.h"
 
@@ -34,20 +35,26 @@ double positionAt(uint64_t cycle) {
     return clock.frameStartPosition + elapsed * clock.samplesPerCycle;
 }
 
+inline void readLevels(uint8_t (&levels)[SoundChannelCount]) {
+    uint8_t* level = levels;
+    forEachUnit<ChannelUnits>([&level](const ChannelUnit& unit) { *level++ = unit.level(); });
+}
+
 void updateMix(uint64_t cycle) {
     MixerState& mixer = sound().mixer;
-    const uint8_t levels[5] = {pulseLevel(0), pulseLevel(1), triangleLevel(), noiseLevel(), sampleLevel()};
-    if (std::equal(levels, levels + 5, mixer.levels)) return;
-    std::copy(levels, levels + 5, mixer.levels);
+    uint8_t levels[SoundChannelCount];
+    readLevels(levels);
+    if (std::equal(std::begin(levels), std::end(levels), mixer.levels)) return;
+    std::copy(std::begin(levels), std::end(levels), mixer.levels);
     const float output = mixLevels(levels);
     addStep(sound().steps, positionAt(cycle), output - mixer.output);
     mixer.output = output;
 }
 
 uint64_t nextEventTime() {
-    const SoundState& s = sound();
-    return std::min({s.sequencer.nextStep, s.pulse[0].timer.nextTick, s.pulse[1].timer.nextTick,
-                     s.triangle.timer.nextTick, s.noise.timer.nextTick, s.sample.timer.nextTick});
+    uint64_t next = sound().sequencer.nextStep;
+    forEachUnit<ChannelUnits>([&next](const ChannelUnit& unit) { next = std::min(next, unit.timer->nextTick); });
+    return next;
 }
 
 // Every tick due up to and including `cycle`, in time order, each heard by the mixer.
@@ -59,54 +66,77 @@ void runChannelsTo(uint64_t cycle) {
     }
     for (uint64_t next = nextEventTime(); next <= cycle; next = nextEventTime()) {
         if (s.sequencer.nextStep == next) frameSequencerTick();
-        if (s.pulse[0].timer.nextTick == next) pulseTick(0);
-        if (s.pulse[1].timer.nextTick == next) pulseTick(1);
-        if (s.triangle.timer.nextTick == next) triangleTick();
-        if (s.noise.timer.nextTick == next) noiseTick();
-        if (s.sample.timer.nextTick == next) sampleTick();
+        forEachUnit<ChannelUnits>([next](const ChannelUnit& unit) {
+            if (unit.timer->nextTick == next) unit.tick();
+        });
         updateMix(next);
     }
-    s.time = std::max(s.time, cycle);
 }
 
+// Clearing an enable silences the channel at once: its length counter goes to 0.
 void writeStatus(uint8_t value, uint64_t cycle) {
     SoundState& s = sound();
-    for (int channel = 0; channel < 4; ++channel) s.channelEnabled[channel] = (value >> channel) & 1;
-    if (!s.channelEnabled[0]) s.pulse[0].lengthCounter = 0;
-    if (!s.channelEnabled[1]) s.pulse[1].lengthCounter = 0;
-    if (!s.channelEnabled[2]) s.triangle.lengthCounter = 0;
-    if (!s.channelEnabled[3]) s.noise.lengthCounter = 0;
+    for (int channel = 0; channel < SequencedChannelCount; ++channel) {
+        s.channelEnabled[channel] = (value >> channel) & 1;
+        if (!s.channelEnabled[channel]) *SequencedUnits[channel].lengthCounter = 0;
+    }
     sampleSetEnabled(value & 0x10, cycle);
 }
 
-// Before a write to `group` (the four registers of $4000 + 4 * group) may
-// change a period: a sleeping timer's ticks up to the write count at the
-// period they ran at. The sample channel carries its own.
-void carryTimerToWrite(int group, uint64_t cycle) {
-    if (!sound().synthesizing) return;
-    switch (group) {
-        case 0: pulseCarryTimer(0, cycle); break;
-        case 1: pulseCarryTimer(1, cycle); break;
-        case 2: triangleCarryTimer(cycle); break;
-        case 3: noiseCarryTimer(cycle); break;
-        default: break;
-    }
-}
+// A register write with the channel timers it reaches while sound is
+// synthesised: `carry` before it, so that a sleeping timer's ticks up to the
+// write count at the period they ran at, and `keep` after it, as the write
+// may silence or wake a channel. A channel's own registers reach its timer
+// alone, $4015 and $4017 every timer; the sample channel keeps its own.
+struct RegisterWrite {
+    void (*write)(uint8_t value, uint64_t now);
+    void (*carry)(uint64_t now);
+    void (*keep)(uint64_t now);
+};
 
-// After a write to `group` (the four registers of $4000 + 4 * group): only the
-// channel written can have fallen silent or woken, except through $4015 and
-// $4017, which reach them all.
-void keepTimersAfterWrite(int group, uint64_t cycle) {
-    if (!sound().synthesizing) return;
-    switch (group) {
-        case 0: pulseKeepTimer(0, cycle); break;
-        case 1: pulseKeepTimer(1, cycle); break;
-        case 2: triangleKeepTimer(cycle); break;
-        case 3: noiseKeepTimer(cycle); break;
-        case 4: break;  // the sample channel keeps its own timer
-        default: keepChannelTimers(cycle); break;
-    }
+void reachesNoTimer(uint64_t) {}
+
+using Write = void (*)(uint8_t value, uint64_t now);
+
+template <SoundChannel Pulse, void (*write)(int channel, uint8_t value)>
+constexpr RegisterWrite onPulse() {
+    return {[](uint8_t value, uint64_t) { write(Pulse, value); }, SequencedUnits[Pulse].carryTimer,
+            SequencedUnits[Pulse].keepTimer};
 }
+template <SoundChannel Channel, void (*write)(uint8_t value)>
+constexpr RegisterWrite onChannel() {
+    return {[](uint8_t value, uint64_t) { write(value); }, SequencedUnits[Channel].carryTimer,
+            SequencedUnits[Channel].keepTimer};
+}
+constexpr RegisterWrite onSample(Write write) { return {write, reachesNoTimer, reachesNoTimer}; }
+constexpr RegisterWrite onEveryChannel(Write write) { return {write, reachesNoTimer, keepChannelTimers}; }
+
+constexpr RegisterRow<RegisterWrite> RegisterRows[] = {
+    {SoundRegister::Pulse1Control, onPulse<ChannelPulse1, pulseWriteControl>()},               // $4000
+    {SoundRegister::Pulse1Sweep, onPulse<ChannelPulse1, pulseWriteSweep>()},                   // $4001
+    {SoundRegister::Pulse1TimerLow, onPulse<ChannelPulse1, pulseWriteTimerLow>()},             // $4002
+    {SoundRegister::Pulse1TimerHigh, onPulse<ChannelPulse1, pulseWriteTimerHigh>()},           // $4003
+    {SoundRegister::Pulse2Control, onPulse<ChannelPulse2, pulseWriteControl>()},               // $4004
+    {SoundRegister::Pulse2Sweep, onPulse<ChannelPulse2, pulseWriteSweep>()},                   // $4005
+    {SoundRegister::Pulse2TimerLow, onPulse<ChannelPulse2, pulseWriteTimerLow>()},             // $4006
+    {SoundRegister::Pulse2TimerHigh, onPulse<ChannelPulse2, pulseWriteTimerHigh>()},           // $4007
+    {SoundRegister::TriangleLinear, onChannel<ChannelTriangle, triangleWriteLinear>()},        // $4008
+    {SoundRegister::TriangleTimerLow, onChannel<ChannelTriangle, triangleWriteTimerLow>()},    // $400A
+    {SoundRegister::TriangleTimerHigh, onChannel<ChannelTriangle, triangleWriteTimerHigh>()},  // $400B
+    {SoundRegister::NoiseControl, onChannel<ChannelNoise, noiseWriteControl>()},               // $400C
+    {SoundRegister::NoisePeriod, onChannel<ChannelNoise, noiseWritePeriod>()},                 // $400E
+    {SoundRegister::NoiseLength, onChannel<ChannelNoise, noiseWriteLength>()},                 // $400F
+    {SoundRegister::SampleControl, onSample(sampleWriteControl)},                              // $4010
+    {SoundRegister::SampleLevel, onSample(sampleWriteLevel)},                                  // $4011
+    {SoundRegister::SampleAddress, onSample(sampleWriteAddress)},                              // $4012
+    {SoundRegister::SampleLength, onSample(sampleWriteLength)},                                // $4013
+    {SoundRegister::Status, onEveryChannel(writeStatus)},                                      // $4015
+    {SoundRegister::FrameCounter, onEveryChannel(frameSequencerWrite)},                        // $4017
+};
+static_assert(eachRegisterOnce(RegisterRows), "a sound register has two rows");
+// $4009 and $400D, which do nothing on the console, reach no timer either.
+constexpr auto RegisterWrites =
+    registerTable<RegisterWrite>(RegisterRows, {[](uint8_t, uint64_t) {}, reachesNoTimer, reachesNoTimer});
 
 double consoleClock() { return palTiming() ? PalConsoleClock : NtscConsoleClock; }
 
@@ -132,16 +162,11 @@ void startSynthesis(uint64_t cycle, const platform::Host::SoundOutput& output) {
     SoundState& s = sound();
     buildStepTable();
     s.synthesizing = 1;
-    s.time = cycle;
     sampleRunTo(cycle);
     frameSequencerStart(cycle);
-    pulseStart(0, cycle);
-    pulseStart(1, cycle);
-    triangleStart(cycle);
-    noiseStart(cycle);
-    const uint8_t levels[5] = {pulseLevel(0), pulseLevel(1), triangleLevel(), noiseLevel(), sampleLevel()};
-    std::copy(levels, levels + 5, s.mixer.levels);
-    s.mixer.output = mixLevels(levels);
+    forEachUnit<SequencedUnits>([cycle](const SequencedUnit& unit) { unit.start(cycle); });
+    readLevels(s.mixer.levels);
+    s.mixer.output = mixLevels(s.mixer.levels);
     clearSteps(s.steps, s.mixer.output);
     resetOutputFilters(s.filters, output.rate, s.mixer.output);
     SoundClock& clock = s.clock;
@@ -181,22 +206,13 @@ uint64_t soundAccessCycle() { return std::max<uint64_t>(machine.run.cyclesExecut
 
 void soundWrite(uint16_t address, uint8_t value, uint64_t cycle) {
     runChannelsTo(cycle);
-    const int reg = address & 3;
-    const int group = address >> 2 & 7;
-    carryTimerToWrite(group, cycle);
-    switch (group) {
-        case 0: pulseWrite(0, reg, value); break;
-        case 1: pulseWrite(1, reg, value); break;
-        case 2: triangleWrite(reg, value); break;
-        case 3: noiseWrite(reg, value); break;
-        case 4: sampleWrite(reg, value, cycle); break;
-        default:
-            if (address == 0x4015) writeStatus(value, cycle);
-            if (address == 0x4017) frameSequencerWrite(value, cycle);
-            break;
+    const RegisterWrite& handler = RegisterWrites[registerSlot(address)];
+    if (sound().synthesizing) handler.carry(cycle);
+    handler.write(value, cycle);
+    if (sound().synthesizing) {
+        handler.keep(cycle);
+        updateMix(cycle);
     }
-    keepTimersAfterWrite(group, cycle);
-    if (sound().synthesizing) updateMix(cycle);
 }
 
 bool soundSampleBytesRemain(uint64_t cycle) {

@@ -18,21 +18,22 @@ bool stepping() {
 
 }  // namespace
 
-void triangleWrite(int reg, uint8_t value) {
+void triangleWriteLinear(uint8_t value) {  // $4008
     TriangleChannel& t = triangle();
-    switch (reg) {
-        case 0:
-            t.control = value >> 7;
-            t.linearReload = value & 0x7F;
-            break;
-        case 1: break;
-        case 2: t.period = static_cast<uint16_t>((t.period & 0x700) | value); break;
-        default:
-            t.period = static_cast<uint16_t>((t.period & 0xFF) | (value & 7) << 8);
-            if (machine.sound.channelEnabled[2]) t.lengthCounter = LengthLoads[value >> 3];
-            t.linearReloadPending = 1;
-            break;
-    }
+    t.control = value >> 7;
+    t.linearReload = value & 0x7F;
+}
+
+void triangleWriteTimerLow(uint8_t value) {  // $400A
+    TriangleChannel& t = triangle();
+    t.period = static_cast<uint16_t>((t.period & 0x700) | value);
+}
+
+void triangleWriteTimerHigh(uint8_t value) {  // $400B
+    TriangleChannel& t = triangle();
+    t.period = static_cast<uint16_t>((t.period & 0xFF) | (value & 7) << 8);
+    if (machine.sound.channelEnabled[ChannelTriangle]) t.lengthCounter = LengthLoads[value >> 3];
+    t.linearReloadPending = 1;
 }
 
 void triangleTick() {

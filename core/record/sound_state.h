@@ -10,6 +10,19 @@ namespace varkel {
 
 constexpr uint64_t NeverTime = ~uint64_t{0};
 
+// The five channels, in the mixer's order; the first four are the ones the
+// frame sequencer clocks and $4015 bits 0-3 enable. Pulse functions take
+// their channel as ChannelPulse1 or ChannelPulse2.
+enum SoundChannel : uint8_t {
+    ChannelPulse1,
+    ChannelPulse2,
+    ChannelTriangle,
+    ChannelNoise,
+    ChannelSample,
+};
+constexpr int SoundChannelCount = 5;
+constexpr int SequencedChannelCount = 4;
+
 // Volume of a pulse or noise channel: a constant, or a decay from 15.
 struct Envelope {
     uint8_t loop = 0;  // also halts the channel's length counter
@@ -92,7 +105,7 @@ struct FrameSequencer {
 
 // The five channel levels as the mixer last saw them, and its output.
 struct MixerState {
-    uint8_t levels[5] = {};  // pulse 1, pulse 2, triangle, noise, sample
+    uint8_t levels[SoundChannelCount] = {};
     float output = 0;
 };
 
@@ -133,9 +146,8 @@ struct SoundState {
     NoiseChannel noise;
     SampleChannel sample;
     FrameSequencer sequencer;
-    uint8_t channelEnabled[4] = {};  // pulse 1, pulse 2, triangle, noise
+    uint8_t channelEnabled[SequencedChannelCount] = {};
     uint8_t synthesizing = 0;
-    uint64_t time = 0;  // the channels have run up to here
     MixerState mixer;
     SoundClock clock;
     StepBuffer steps;

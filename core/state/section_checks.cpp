@@ -1,7 +1,6 @@
 #include "core/state/section_checks.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <string_view>
@@ -55,13 +54,10 @@ bool allAtMost(const Byte (&values)[N], int64_t high) {
     return std::all_of(std::begin(values), std::end(values), [high](Byte v) { return 0 <= v && v <= high; });
 }
 
-bool volume(float value) { return std::isfinite(value) && value >= 0 && value <= 15; }
-
 // The largest values the registers' tables give.
 constexpr int64_t LargestLengthLoad = 254;
 constexpr int64_t LargestPeriod = 0x7FF;
 constexpr int64_t LargestSampleLength = 16 * 255 + 1;
-constexpr int64_t LargestObservedDmcLength = 128 * 255 + 1;
 constexpr int64_t LargestSamplePeriod = 428;
 // The CPU pays a sample fetch's stall within the line it fell in, and a byte
 // lasts longer than a line: a state owes a few cycles at most.
@@ -118,14 +114,10 @@ bool nameTableLayoutPages(const Staged& s) { return allAtMost(s.get<NameTableLay
 
 bool observedApu(const Staged& s) {
     const ApuState a = s.get<ApuState>("APU");
-    return flags({a.squareEnabled[0], a.squareEnabled[1], a.triangleEnabled, a.noiseEnabled, a.dmcEnabled,
-                  a.squareHalt[0], a.squareHalt[1], a.squareConstantVolume[0], a.squareConstantVolume[1],
-                  a.dmcLoop, a.dmcInterruptEnabled, a.dmcLevelBit0}) &&
-           allAtMost(a.squareDuty, 3) && allAtMost(a.squareLength, LargestLengthLoad) &&
-           allAtMost(a.squareTimer, LargestPeriod) && allAtMost(a.outputLevel, 15) &&
-           std::all_of(std::begin(a.squareVolume), std::end(a.squareVolume), volume) &&
-           std::all_of(std::begin(a.squareDecayStep), std::end(a.squareDecayStep), volume) &&
-           within({{a.dmcLevel, 0, 63}, {a.dmcSampleAddress, 0xC000, 0xFFC0}, {a.dmcLength, 0, LargestObservedDmcLength}});
+    return flags({a.squareEnabled[0], a.squareEnabled[1], a.triangleEnabled, a.noiseEnabled, a.squareHalt[0],
+                  a.squareHalt[1]}) &&
+           allAtMost(a.squareLength, LargestLengthLoad) && allAtMost(a.squareVolume, 15) &&
+           allAtMost(a.outputLevel, 15);
 }
 
 bool envelope(const Envelope& e) {

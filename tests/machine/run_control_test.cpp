@@ -18,7 +18,7 @@ TEST_F(RunControlTest, PowerOnClearsTheMachineAndEntersAtTheResetVector) {
     poke(0x0010, {0x99});
     machine.bus.BatteryRam[5] = 0x55;
     machine.ppu.oam[7] = 9;
-    machine.apu.squareTimer[1] = 0x123;
+    machine.apu.squareVolume[1] = 12;
     machine.apu.squareLength[0] = 30;
     powerOnWithProgram(CountingLoop);
     const CpuRegisters& cpu = machine.cpu;
@@ -28,7 +28,7 @@ TEST_F(RunControlTest, PowerOnClearsTheMachineAndEntersAtTheResetVector) {
     EXPECT_EQ(cpu.PC, 0x8000);
     EXPECT_EQ(cpuRead(0x0010), 0);
     EXPECT_EQ(machine.ppu.oam[7], 0);
-    EXPECT_EQ(machine.apu.squareTimer[1] | machine.apu.squareLength[0], 0) << "every sound channel field";
+    EXPECT_EQ(machine.apu.squareVolume[1] | machine.apu.squareLength[0], 0) << "every sound channel field";
     EXPECT_EQ(machine.bus.BatteryRam[5], 0x55) << "battery RAM survives a power-on";
     EXPECT_EQ(machine.run.cyclesLeft, 113 - 7);
 }
