@@ -5,16 +5,13 @@
 
 namespace varkel {
 
-constexpr uint16_t TimingPal = 0;
-constexpr uint16_t TimingNtsc = 1;
-
 // Starts the next scanline: counts it, wraps the frame, steps the board's
 // counter, renders the line, tests sprite 0 and does the VBlank line's work.
 void nextScanline();
 // The constants of TimingNtsc or TimingPal.
-TimingMode timingModeFor(uint16_t mode);
-// 1 selects NTSC, 0 PAL; takes effect at once.
-void setTimingMode(uint16_t mode);
+TimingMode timingModeFor(TimingStandard standard);
+// Takes effect at once; any other number leaves the timing as it is.
+void setTimingMode(TimingStandard standard);
 // The one-time start-up of the core: paddle, memory maps, traps, video.
 void initEmulator();
 
