@@ -126,8 +126,9 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
     ok->setMinimumSize(65, 25);
     connect(ok, &QPushButton::clicked, this, &TOptionsForm::Button1Click);
 
-    // Laid out, so that every caption keeps its place at any font; the form
-    // takes the size its pages need.
+    // The form takes the size its pages need. The Controller pages are laid
+    // out, so their captions keep their places at any font; the other pages
+    // place their widgets at fixed points inside the tabs' minimum size.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(pageControl);
