@@ -250,7 +250,8 @@ QWidget* TOptionsForm::buildFrameskipPage() {
     placed<QLabel>(settings, "Label1", {8, 32, 84, 13}, QStringLiteral("Max Frameskip:"));
     auto* maximumText = placed<QLineEdit>(settings, "AutoFSMaxText", {96, 28, 33, 21});
     maximumText->setReadOnly(true);
-    automaticMaximumControl = placed<UpDownControl>(settings, "AutoFSMax", {129, 28, 15, 21}, maximumText, 3, 60, 5);
+    automaticMaximumControl = placed<UpDownControl>(settings, "AutoFSMax", {129, 28, 15, 21}, maximumText, 3,
+                                                      LargestFrameSkip, 5);
     return page;
 }
 

@@ -169,7 +169,8 @@ void TStartFrm::buildClientArea() {
     // The places below are those of 1x; placeControls keeps them under the picture.
     frameskipInfo = placed<QLineEdit>(surface, "FrameskipInfo", {112, 242, 33, 21});
     frameskipInfo->setReadOnly(true);
-    frameskipSlider = placed<UpDownControl>(surface, "FrameskipSlider", {145, 242, 15, 21}, frameskipInfo, 1, 60, 3);
+    frameskipSlider = placed<UpDownControl>(surface, "FrameskipSlider", {145, 242, 15, 21}, frameskipInfo, 1,
+                                              LargestFrameSkip, 3);
     connect(frameskipSlider, &UpDownControl::clicked, this, &TStartFrm::FrameskipSliderClick);
     // Below the client area's bottom edge, so never seen; read-only, so the
     // keys it receives only drive the emulator.

@@ -61,6 +61,9 @@ constexpr TimingStandard timingStandardOf(const TimingMode& timing) {
     return timing.linesPerFrame == PalLinesPerFrame ? TimingPal : TimingNtsc;
 }
 
+// The largest frame skip (one frame in 60 drawn) the controls and the runner offer.
+constexpr int LargestFrameSkip = 60;
+
 struct FrameLoop {
     uint16_t scanline = 0;
     uint8_t skipCounter = 0;
