@@ -17,6 +17,7 @@
 #include "app/form_style.h"
 #include "app/up_down_control.h"
 #include "core/input/game_genie.h"
+#include "core/machine/user_settings.h"
 #include "platform/qt/key_codes.h"
 #include "platform/sdl/audio_output.h"
 
@@ -24,8 +25,7 @@ namespace varkel::app {
 
 namespace {
 
-constexpr int CoinBinding = 8;
-constexpr int FirstBindingOfPort[2] = {0, 9};
+constexpr int FirstBindingOfPort[2] = {BindPort1A, BindPort2A};
 constexpr int RefreshIntervalMs = 100;
 
 const QString JoypadACaption = QStringLiteral("A");
@@ -38,14 +38,13 @@ struct KeyEditEntry {
     const char* caption;
     const char* captionSuffix;
 };
-constexpr KeyEditEntry KeyEditEntries[8] = {
+constexpr KeyEditEntry KeyEditEntries[JoypadButtons] = {
     {"A", "A", "AText"},         {"B", "B", "BText"},    {"Select", "Select", "SelectText"},
     {"Start", "Start", "StartText"}, {"Up", "Up", "UpText"}, {"Down", "Down", "DownText"},
     {"Left", "Left", "LeftText"}, {"Right", "Right", "RightText"},
 };
-constexpr int UpEdit = 4, DownEdit = 5, LeftEdit = 6, RightEdit = 7;
-// The buttons' row, left to right: Select, Start, A, B.
-constexpr int ButtonRow[4] = {2, 3, 0, 1};
+// The buttons' row, left to right.
+constexpr int ButtonRow[4] = {ButtonSelect, ButtonStart, ButtonA, ButtonB};
 
 // The directions' cross: each edit's cell and its caption's cell beside it.
 struct CrossCell {
@@ -55,15 +54,15 @@ struct CrossCell {
     Qt::Alignment captionAlignment;
 };
 constexpr CrossCell CrossCells[4] = {
-    {UpEdit, 0, 1, 0, 2, Qt::AlignLeft | Qt::AlignVCenter},
-    {LeftEdit, 1, 0, 2, 0, Qt::AlignLeft | Qt::AlignTop},
-    {RightEdit, 1, 2, 1, 3, Qt::AlignLeft | Qt::AlignVCenter},
-    {DownEdit, 2, 1, 2, 2, Qt::AlignLeft | Qt::AlignVCenter},
+    {ButtonUp, 0, 1, 0, 2, Qt::AlignLeft | Qt::AlignVCenter},
+    {ButtonLeft, 1, 0, 2, 0, Qt::AlignLeft | Qt::AlignTop},
+    {ButtonRight, 1, 2, 1, 3, Qt::AlignLeft | Qt::AlignVCenter},
+    {ButtonDown, 2, 1, 2, 2, Qt::AlignLeft | Qt::AlignVCenter},
 };
 
-constexpr std::array<bool, 8> AllEdits{true, true, true, true, true, true, true, true};
-constexpr std::array<bool, 8> NoEdits{};
-constexpr std::array<bool, 8> PaddleEdits{true, false, false, false, false, false, true, true};
+constexpr std::array<bool, JoypadButtons> AllEdits{true, true, true, true, true, true, true, true};
+constexpr std::array<bool, JoypadButtons> NoEdits{};
+constexpr std::array<bool, JoypadButtons> PaddleEdits{true, false, false, false, false, false, true, true};
 
 const QStringList GenieHelpLines = {
     QStringLiteral("Type in Game Genie codes in the box at left.  All "),
@@ -127,8 +126,9 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
     ok->setMinimumSize(65, 25);
     connect(ok, &QPushButton::clicked, this, &TOptionsForm::Button1Click);
 
-    // Laid out, so that every caption keeps its place at any font; the form
-    // takes the size its pages need.
+    // The form takes the size its pages need. The Controller pages are laid
+    // out, so their captions keep their places at any font; the other pages
+    // place their widgets at fixed points inside the tabs' minimum size.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(pageControl);
@@ -170,7 +170,7 @@ QWidget* TOptionsForm::buildControllerPage(int port) {
     if (port == 0) {
         auto* coinLine = new QHBoxLayout;
         auto* coin = named<KeyEdit>(QStringLiteral("CoinInsertBut"));
-        registerKeyEdit(coin, CoinBinding);
+        registerKeyEdit(coin, BindCoin);
         coinLine->addWidget(coin);
         coinLine->addWidget(named<QLabel>(QStringLiteral("Label3"), QStringLiteral("Coin Insert")), 1);
         grid->addLayout(coinLine, 1, 1);
@@ -184,7 +184,7 @@ QWidget* TOptionsForm::buildControllerPage(int port) {
 QGroupBox* TOptionsForm::buildControlsGroup(int port) {
     auto* box = named<QGroupBox>(port == 0 ? "GroupBox1" : "GroupBox2", QStringLiteral("Controls"));
     ControlsGroup& group = controls[port];
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < JoypadButtons; ++i) {
         const KeyEditEntry& entry = KeyEditEntries[i];
         group.edits[i] = named<KeyEdit>(portName(port, entry.suffix));
         registerKeyEdit(group.edits[i], FirstBindingOfPort[port] + i);
@@ -250,7 +250,8 @@ QWidget* TOptionsForm::buildFrameskipPage() {
     placed<QLabel>(settings, "Label1", {8, 32, 84, 13}, QStringLiteral("Max Frameskip:"));
     auto* maximumText = placed<QLineEdit>(settings, "AutoFSMaxText", {96, 28, 33, 21});
     maximumText->setReadOnly(true);
-    automaticMaximumControl = placed<UpDownControl>(settings, "AutoFSMax", {129, 28, 15, 21}, maximumText, 3, 60, 5);
+    automaticMaximumControl = placed<UpDownControl>(settings, "AutoFSMax", {129, 28, 15, 21}, maximumText, 3,
+                                                      LargestFrameSkip, 5);
     return page;
 }
 
@@ -290,8 +291,7 @@ void TOptionsForm::FormShow() {
 void TOptionsForm::FormHide() {
     refreshTimer.stop();
     takeDeviceTypes();
-    machine.settings.automaticFrameSkip = automaticMode->isChecked() ? 1 : 0;
-    machine.settings.maxFrameSkip = automaticMaximumControl->position();
+    setAutomaticFrameSkip(automaticMode->isChecked(), automaticMaximumControl->position());
     std::vector<std::string> lines;
     for (const QString& line : gameGenieMemo->toPlainText().split(u'\n')) lines.push_back(line.toStdString());
     QStringList shown;
@@ -306,11 +306,10 @@ void TOptionsForm::showActiveGenieCodes() {
 }
 
 void TOptionsForm::takeDeviceTypes() {
-    ControllerPort* ports = machine.input.ports;
-    if (p1Joypad->isChecked()) ports[0].deviceType = DeviceJoypad;
-    if (p2Joypad->isChecked()) ports[1].deviceType = DeviceJoypad;
-    if (p2Zapper->isChecked()) ports[1].deviceType = DeviceZapper;
-    if (p2Paddle->isChecked()) ports[1].deviceType = DevicePaddle;
+    if (p1Joypad->isChecked()) setPortDevice(0, DeviceJoypad);
+    if (p2Joypad->isChecked()) setPortDevice(1, DeviceJoypad);
+    if (p2Zapper->isChecked()) setPortDevice(1, DeviceZapper);
+    if (p2Paddle->isChecked()) setPortDevice(1, DevicePaddle);
 }
 
 void TOptionsForm::setGamepadNames(GamepadNames names) {
@@ -329,7 +328,7 @@ void TOptionsForm::Timer1Timer() {
 }
 
 void TOptionsForm::KeyChange(int bindingIndex, const QKeyEvent& event) {
-    if (auto code = platform::virtualKeyCode(event)) machine.settings.KeyBindings[bindingIndex] = *code & 0xFFFF;
+    if (auto code = platform::virtualKeyCode(event)) setKeyBinding(bindingIndex, *code & 0xFFFF);
 }
 
 void TOptionsForm::Button1Click() { hide(); }
@@ -339,24 +338,25 @@ void TOptionsForm::P2TpJoyClick() { showControls(controls[1], JoypadACaption, Al
 void TOptionsForm::P2TpZapperClick() { showControls(controls[1], JoypadACaption, NoEdits); }
 void TOptionsForm::P2TpPaddleClick() { showControls(controls[1], PaddleACaption, PaddleEdits); }
 
-void TOptionsForm::showControls(const ControlsGroup& group, const QString& aCaption, const std::array<bool, 8>& editShown) {
-    for (int i = 0; i < 8; ++i) {
+void TOptionsForm::showControls(const ControlsGroup& group, const QString& aCaption, const std::array<bool, JoypadButtons>& editShown) {
+    for (int i = 0; i < JoypadButtons; ++i) {
         group.edits[i]->setVisible(editShown[i]);
         group.captions[i]->setVisible(editShown[i]);
     }
-    group.captions[0]->setText(aCaption);
+    group.captions[ButtonA]->setText(aCaption);
 }
 
 // Off takes effect at once: what is still queued is dropped too.
 void TOptionsForm::SndEnabledChnge() {
-    machine.settings.soundEnabled = soundEnabled->isChecked() ? 1 : 0;
-    if (audio && !machine.settings.soundEnabled) audio->clear();
+    setSoundEnabled(soundEnabled->isChecked());
+    if (audio && !soundEnabled->isChecked()) audio->clear();
 }
 
 // A new rate reopens the device; the sound unit follows it from the next frame.
 void TOptionsForm::PBRateChange() {
-    machine.settings.playbackRate = playbackRate->currentText().toInt();
-    if (audio) audio->open(machine.settings.playbackRate);
+    const int rate = playbackRate->currentText().toInt();
+    setPlaybackRate(rate);
+    if (audio) audio->open(rate);
     showSoundStatus();
 }
 

@@ -67,8 +67,8 @@ private:
     // The widgets of one "Controls" group, in binding order (A, B, Select,
     // Start, Up, Down, Left, Right): each key edit and the caption naming it.
     struct ControlsGroup {
-        std::array<QLineEdit*, 8> edits{};
-        std::array<QLabel*, 8> captions{};
+        std::array<QLineEdit*, JoypadButtons> edits{};
+        std::array<QLabel*, JoypadButtons> captions{};
     };
 
     QWidget* buildControllerPage(int port);
@@ -78,7 +78,7 @@ private:
     QWidget* buildFrameskipPage();
     QWidget* buildSoundPage();
     void registerKeyEdit(QLineEdit* edit, int bindingIndex);
-    void showControls(const ControlsGroup& group, const QString& aCaption, const std::array<bool, 8>& editShown);
+    void showControls(const ControlsGroup& group, const QString& aCaption, const std::array<bool, JoypadButtons>& editShown);
     void refreshGamepadNames();
     void takeDeviceTypes();
     void showSoundStatus();

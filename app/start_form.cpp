@@ -22,6 +22,7 @@
 #include "core/machine/frame_skip.h"
 #include "core/record/machine_state.h"
 #include "core/machine/run_control.h"
+#include "core/machine/user_settings.h"
 #include "core/ppu/display_output.h"
 #include "platform/qt/key_codes.h"
 
@@ -35,14 +36,12 @@ constexpr int ReservedRight = 4;
 constexpr int ReservedBottom = 26;
 constexpr int ControlsAboveBottom = 24;
 constexpr uint32_t NoShortcut = 0;
-// Shortcuts as key codes: the virtual key, plus $2000 for Shift and $4000 for Ctrl.
-constexpr uint32_t F9 = 120;
-constexpr uint32_t ShiftF9 = 8312;
-constexpr uint32_t CtrlF9 = 16504;
-constexpr uint32_t CtrlF4 = 16499;
-constexpr uint32_t Ctrl = 0x4000;
-constexpr uint32_t F11 = 122;
-constexpr uint16_t PalLinesPerFrame = 312;
+// Shortcuts as key codes (see platform::shortcutFromKeyCode).
+constexpr uint32_t F9 = platform::functionKey(9);
+constexpr uint32_t ShiftF9 = platform::ShortcutShift + F9;
+constexpr uint32_t CtrlF9 = platform::ShortcutCtrl + F9;
+constexpr uint32_t CtrlF4 = platform::ShortcutCtrl + platform::functionKey(4);
+constexpr uint32_t F11 = platform::functionKey(11);
 
 QMenu* addMenu(QMenuBar* bar, const char* name, const char* title) {
     QMenu* menu = bar->addMenu(QString::fromLatin1(title));
@@ -71,8 +70,7 @@ TStartFrm::~TStartFrm() {
 }
 
 QSize TStartFrm::clientSizeAt(int zoom) {
-    using platform::PictureSurface;
-    return {PictureSurface::PictureWidth * zoom + ReservedRight, PictureSurface::WindowRows * zoom + ReservedBottom};
+    return {PictureWidth * zoom + ReservedRight, PictureRows * zoom + ReservedBottom};
 }
 
 void TStartFrm::setCompanions(TAboutWindow* aboutWindow, TOptionsForm* optionsForm) {
@@ -145,7 +143,7 @@ void TStartFrm::buildViewMenu() {
     for (int zoom = 1; zoom <= MaxZoom; ++zoom) {
         QAction* item = view->addAction(QStringLiteral("%1x").arg(zoom));
         item->setObjectName(QStringLiteral("Zoom%1x").arg(zoom));
-        item->setShortcut(platform::shortcutFromKeyCode(Ctrl + '0' + zoom));
+        item->setShortcut(platform::shortcutFromKeyCode(platform::ShortcutCtrl + platform::KeyDigit0 + zoom));
         item->setCheckable(true);
         zooms->addAction(item);
         addAction(item);
@@ -171,7 +169,8 @@ void TStartFrm::buildClientArea() {
     // The places below are those of 1x; placeControls keeps them under the picture.
     frameskipInfo = placed<QLineEdit>(surface, "FrameskipInfo", {112, 242, 33, 21});
     frameskipInfo->setReadOnly(true);
-    frameskipSlider = placed<UpDownControl>(surface, "FrameskipSlider", {145, 242, 15, 21}, frameskipInfo, 1, 60, 3);
+    frameskipSlider = placed<UpDownControl>(surface, "FrameskipSlider", {145, 242, 15, 21}, frameskipInfo, 1,
+                                              LargestFrameSkip, 3);
     connect(frameskipSlider, &UpDownControl::clicked, this, &TStartFrm::FrameskipSliderClick);
     // Below the client area's bottom edge, so never seen; read-only, so the
     // keys it receives only drive the emulator.
@@ -212,10 +211,7 @@ void TStartFrm::FileOpenClick() {
     if (loadCartridge() == LoadOutcome::Loaded) {
         cartridgeLoaded = true;
         if (runAfterOpenItem->isChecked()) {
-            if (wasRunning) {
-                machine.run.running = 1;
-                return;
-            }
+            if (wasRunning) return resumeInterruptedRun();
             return EmulationStartClick();
         }
     }
@@ -298,7 +294,7 @@ void TStartFrm::Options1Click() {
     options->activateWindow();
 }
 
-void TStartFrm::TakeScreenshot1Click() { machine.display.screenshotRequested = 1; }
+void TStartFrm::TakeScreenshot1Click() { requestScreenshot(); }
 void TStartFrm::UpdateVideoMode1Click() { videoUpdate(); }
 
 void TStartFrm::About1Click() {
@@ -309,23 +305,20 @@ void TStartFrm::About1Click() {
 }
 
 void TStartFrm::showTimingMode() {
-    (machine.timing.linesPerFrame == PalLinesPerFrame ? palItem : ntscItem)->setChecked(true);
+    (isPalTiming() ? palItem : ntscItem)->setChecked(true);
 }
 
-void TStartFrm::FrameskipSliderClick() { machine.frame.frameSkip = frameskipSlider->position(); }
+void TStartFrm::FrameskipSliderClick() { setFrameSkip(frameskipSlider->position()); }
 
 // --- Window events ---
 
 void TStartFrm::StartFrmShow() {
-    if (options) {
-        machine.settings.automaticFrameSkip = options->automaticFrameSkipSelected() ? 1 : 0;
-        machine.settings.maxFrameSkip = options->automaticMaximum();
-    }
-    machine.frame.frameSkip = frameskipSlider->position();
+    if (options) setAutomaticFrameSkip(options->automaticFrameSkipSelected(), options->automaticMaximum());
+    setFrameSkip(frameskipSlider->position());
     initEmulator();
     setTimingMode(ntscItem->isChecked() ? TimingNtsc : TimingPal);
     readCounterFrequency();
-    if (options) machine.settings.soundEnabled = options->soundEnabledTicked() ? 1 : 0;
+    if (options) setSoundEnabled(options->soundEnabledTicked());
     controlBox->setFocus();
     startedUp = true;
 }

@@ -15,16 +15,13 @@ namespace varkel::app {
 
 namespace {
 
-constexpr uint32_t F5 = 116;
-constexpr uint32_t F7 = 118;
-constexpr uint32_t Backspace = 8;
-constexpr uint32_t Digit0 = 0x30;
-constexpr uint32_t KeypadDigit0 = 0x60;
-constexpr uint16_t PalLinesPerFrame = 312;
+using platform::KeyBackspace;
+constexpr uint32_t F5 = platform::functionKey(5);
+constexpr uint32_t F7 = platform::functionKey(7);
 
 // The slot a digit key names, on the main keys or the keypad; -1 for other keys.
 int slotOfKey(uint32_t keyCode) {
-    for (uint32_t first : {Digit0, KeypadDigit0}) {
+    for (uint32_t first : {platform::KeyDigit0, platform::KeyKeypad0}) {
         if (keyCode >= first && keyCode < first + StateSlotCount) return static_cast<int>(keyCode - first);
     }
     return -1;
@@ -77,8 +74,8 @@ void StateMenu::followTimingMode(QMenu* emulation) {
     QMenu* cpuMode = emulation->findChild<QMenu*>(QStringLiteral("CPUMode1"));
     if (cpuMode == nullptr) return;
     connect(cpuMode, &QMenu::aboutToShow, this, [cpuMode] {
-        const bool pal = machine.timing.linesPerFrame == PalLinesPerFrame;
-        if (QAction* item = cpuMode->findChild<QAction*>(pal ? QStringLiteral("PAL1") : QStringLiteral("NTSC1"))) {
+        const QString shown = isPalTiming() ? QStringLiteral("PAL1") : QStringLiteral("NTSC1");
+        if (QAction* item = cpuMode->findChild<QAction*>(shown)) {
             item->setChecked(true);
         }
     });
@@ -95,7 +92,7 @@ bool StateMenu::keyDown(uint32_t keyCode) {
         selectSlot(slotOfKey(keyCode));
         return true;
     }
-    if (keyCode == Backspace) {
+    if (keyCode == KeyBackspace) {
         setRewinding(true);
         return true;
     }
@@ -104,8 +101,8 @@ bool StateMenu::keyDown(uint32_t keyCode) {
 
 bool StateMenu::keyUp(uint32_t keyCode) {
     if (boundToJoypad(keyCode)) return false;
-    if (keyCode == Backspace) setRewinding(false);
-    return keyCode == Backspace || slotOfKey(keyCode) >= 0;
+    if (keyCode == KeyBackspace) setRewinding(false);
+    return keyCode == KeyBackspace || slotOfKey(keyCode) >= 0;
 }
 
 // A window that loses the focus never sees Backspace come up.

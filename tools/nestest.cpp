@@ -6,6 +6,7 @@
 
 #include "core/cpu/cpu.h"
 #include "core/cpu/cpu_bus.h"
+#include "core/machine/run_control.h"
 #include "core/record/machine_state.h"
 
 namespace varkel::runner {
@@ -49,9 +50,7 @@ NestestResult compareWithNestestLog(const std::string& logPath) {
         result.logReadable = false;
         return result;
     }
-    machine.cpu.PC = 0xC000;
-    machine.cpu.S = 0xFD;
-    machine.cpu.P = 0x24;
+    startCpuAt(0xC000, 0xFD, 0x24);
     std::string line;
     for (int lineNumber = 1; std::getline(log, line); ++lineNumber) {
         CpuSnapshot expected;

@@ -13,7 +13,7 @@ double runFrames(platform::HeadlessHost& host, long frames, const std::function<
     const uint64_t target = first + static_cast<uint64_t>(frames);
     host.onPump = [&] {
         if (atPump) atPump(static_cast<long>(machine.frame.framesCompleted - first));
-        if (machine.frame.framesCompleted >= target || platform::exitSignalCaught()) machine.run.running = 0;
+        if (machine.frame.framesCompleted >= target || platform::exitSignalCaught()) requestStop();
     };
     // Processor time, not the wall clock: on a shared machine the wall clock
     // also counts the time other programs had the processor.

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "core/record/machine_state.h"
+
 namespace varkel::runner {
 
 const char Usage[] =
@@ -120,7 +122,7 @@ const OptionRule Options[] = {
     {"--pal", false, [](RunnerOptions& o, std::string_view) { return o.pal = true; }},
     {"--bench", false, [](RunnerOptions& o, std::string_view) { return o.bench = true; }},
     {"--text", false, [](RunnerOptions& o, std::string_view) { return o.text = true; }},
-    {"--skip", true, [](RunnerOptions& o, std::string_view v) { return parseInRange(v, 1, 60, o.frameSkip); }},
+    {"--skip", true, [](RunnerOptions& o, std::string_view v) { return parseInRange(v, 1, LargestFrameSkip, o.frameSkip); }},
     {"--depth", true, [](RunnerOptions& o, std::string_view v) {
          long depth = 0;
          if (!parseInRange(v, 1, 4, depth)) return false;

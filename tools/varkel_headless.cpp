@@ -12,6 +12,7 @@
 #include "core/machine/frame_skip.h"
 #include "core/record/machine_state.h"
 #include "core/machine/run_control.h"
+#include "core/machine/user_settings.h"
 #include "core/ppu/screenshot.h"
 #include "core/state/state_file.h"
 #include "platform/exit_signals.h"
@@ -30,7 +31,6 @@ using varkel::runner::RunnerOptions;
 
 constexpr int ExitFailure = 1;
 constexpr int ExitUnusable = 2;
-constexpr uint16_t PalLinesPerFrame = 312;
 
 // Message boxes the core showed since the last call, on stderr. A message
 // already printed in this run is not printed again: the stop of the run and
@@ -72,7 +72,7 @@ void printSummary(const RunnerOptions& options, long frames) {
     for (const std::string& code : activeGenieCodes()) genie += (genie.empty() ? " genie=" : "+") + code;
     std::printf("cartridge=%s mapper=%u timing=%s%s instructions=%llu frames=%ld crc32=%08X\n",
                 std::filesystem::path(options.cartridge).filename().c_str(), machine.cartridge.mapperNumber,
-                machine.timing.linesPerFrame == PalLinesPerFrame ? "PAL" : "NTSC", genie.c_str(),
+                isPalTiming() ? "PAL" : "NTSC", genie.c_str(),
                 static_cast<unsigned long long>(machine.run.instructionsExecuted), frames,
                 runner::pictureCrc32(machine.timing.visibleLines));
 }
@@ -128,9 +128,9 @@ int main(int argc, char** argv) {
     initEmulator();
     setTimingMode(options->pal ? TimingPal : TimingNtsc);
     readCounterFrequency();
-    machine.frame.frameSkip = static_cast<int32_t>(options->frameSkip);
-    machine.settings.automaticFrameSkip = 0;
-    machine.input.ports[1].deviceType = options->port2;
+    setFrameSkip(static_cast<int>(options->frameSkip));
+    setAutomaticFrameSkip(false, 0);  // the skip stays as given
+    setPortDevice(1, options->port2);
     if (!takeGenieCodes(options->genieCodes)) return ExitUnusable;
     // Sound is synthesised only for a WAV file, on the console clock.
     runner::WavWriter wav;
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "varkel-headless: cannot write %s: %s\n", options->wav->c_str(), error.c_str());
             return ExitUnusable;
         }
-        machine.settings.soundEnabled = 1;
+        setSoundEnabled(true);
         host.soundRate = options->wavRate;
         host.onSound = [&wav](const int16_t* samples, int count) { wav.append(samples, count); };
     }

@@ -4,7 +4,8 @@
 namespace varkel {
 
 // One instruction: fetch, decode, advance PC, execute, charge its cycles.
-// Leaves the instruction's operand in machine.instruction for the tools.
+// Unlike runScanlineInstructions it also records the instruction's operand
+// in machine.instruction, where the addressing tests read it.
 void stepInstruction();
 // Steps instructions until the scanline's cycle budget is spent.
 void runScanlineInstructions();

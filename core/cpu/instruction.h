@@ -65,8 +65,8 @@ VARKEL_ALWAYS_INLINE Operand fetchOperand(CpuCore& c) {
     }
 }
 
-// What the single-step road leaves in machine.instruction for the tools that
-// show it; each field keeps its value until a mode sets it.
+// What the single-step road leaves in machine.instruction for the addressing
+// tests to check; each field keeps its value until a mode sets it.
 template <uint8_t Mode>
 void recordOperand(Operand o) {
     InstructionState& in = machine.instruction;

@@ -76,7 +76,7 @@ bool pointerOverSprite(const uint8_t* sprite) {
 
 bool pointerOnPicture() {
     const InputState& input = machine.input;
-    return input.mouseX >= 0 && input.mouseX <= FrameWidth && input.mouseY >= 0 &&
+    return input.mouseX >= 0 && input.mouseX <= PictureWidth && input.mouseY >= 0 &&
            input.mouseY <= machine.timing.visibleLines;
 }
 

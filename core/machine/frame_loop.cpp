@@ -79,9 +79,9 @@ void nextScanline() {
     }
 }
 
-void setTimingMode(uint16_t mode) {
+void setTimingMode(TimingStandard standard) {
     TimingMode& timing = machine.timing;
-    if (mode == TimingNtsc || mode == TimingPal) timing = timingModeFor(mode);
+    if (standard == TimingNtsc || standard == TimingPal) timing = timingModeFor(standard);
     if (timing.lineRate != 0) timing.cyclesPerScanline = static_cast<uint8_t>(timing.cpuClock / timing.lineRate);
 }
 

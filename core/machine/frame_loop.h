@@ -9,8 +9,8 @@ namespace varkel {
 // Starts the next scanline: counts it, wraps the frame, steps the board's
 // counter, renders the line, tests sprite 0 and does the VBlank line's work.
 void nextScanline();
-// 1 selects NTSC, 0 PAL; takes effect at once.
-void setTimingMode(uint16_t mode);
+// Takes effect at once; any other number leaves the timing as it is.
+void setTimingMode(TimingStandard standard);
 // The one-time start-up of the core: paddle, memory maps, traps, video.
 void initEmulator();
 

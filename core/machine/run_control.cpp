@@ -121,6 +121,16 @@ void runCpu() {
     leaveRunLoop();
 }
 
+void requestStop() { machine.run.running = 0; }
+void resumeInterruptedRun() { machine.run.running = 1; }
+void requestScreenshot() { machine.display.screenshotRequested = 1; }
+
+void startCpuAt(uint16_t pc, uint8_t stackPointer, uint8_t status) {
+    machine.cpu.PC = pc;
+    machine.cpu.S = stackPointer;
+    machine.cpu.P = status;
+}
+
 void silenceAndDrain() {
     for (uint8_t& level : machine.apu.outputLevel) level = 0;
     soundSilence();

@@ -20,7 +20,6 @@ int slot = 0;
 Request pending = Request::None;
 int runLoopDepth = 0;
 bool rewindHeld = false;
-constexpr uint16_t PalLinesPerFrame = 312;
 
 std::string slotNotice(const char* what) {
     return "Varkel - State " + std::to_string(slot) + " " + what;
@@ -40,7 +39,7 @@ void saveSlot() {
 // A state brings its own timing mode; the notice says when it changed.
 std::string loadedNotice(uint16_t linesBefore) {
     if (machine.timing.linesPerFrame == linesBefore) return slotNotice("loaded");
-    return slotNotice(machine.timing.linesPerFrame == PalLinesPerFrame ? "loaded (PAL)" : "loaded (NTSC)");
+    return slotNotice(isPalTiming() ? "loaded (PAL)" : "loaded (NTSC)");
 }
 
 void loadSlot() {

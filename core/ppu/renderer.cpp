@@ -184,7 +184,7 @@ void makeRowGrey(uint8_t* row) {
 // processor swaps the red and green bits.
 uint8_t lineEmphasis() {
     const uint8_t written = machine.ppu.emphasis;
-    if (machine.timing.linesPerFrame != 312) return written;
+    if (!isPalTiming()) return written;
     return static_cast<uint8_t>((written & 4) | (written & 1) << 1 | (written & 2) >> 1);
 }
 

@@ -2,11 +2,13 @@
 #include <cstdint>
 #include <string>
 
+#include "core/record/ppu_state.h"
+
 namespace varkel {
 
 constexpr char ScreenshotFileName[] = "snapshot.bmp";
 constexpr int BmpHeaderSize = 54;
-constexpr int BmpRowBytes = 256 * 3;
+constexpr int BmpRowBytes = PictureWidth * 3;
 
 // The screenshot command's work at a drawn frame: "snapshot.bmp" in the
 // working directory from the frame buffer in 8-bit or 24-bit depth; other

@@ -6,7 +6,10 @@ namespace varkel {
 enum DeviceType : uint8_t { DeviceJoypad = 0, DevicePaddle = 1, DeviceZapper = 2 };
 
 constexpr int SerialSteps = 24;
-constexpr int JoypadButtons = 8;  // A, B, Select, Start, Up, Down, Left, Right
+// A joypad's buttons in the order it reports them: the bit numbers of the
+// button bytes and the order of each port's key bindings.
+enum JoypadButton : int { ButtonA, ButtonB, ButtonSelect, ButtonStart, ButtonUp, ButtonDown, ButtonLeft, ButtonRight };
+constexpr int JoypadButtons = ButtonRight + 1;
 
 // KeyBindings entries: port 1's buttons from 0, port 2's from 9, in button order.
 // The paddle reuses port 2's A, Left and Right keys.
@@ -18,6 +21,7 @@ enum KeyBindingEntry : int {
     BindPaddleLeft = 15,
     BindPaddleRight = 16,
 };
+constexpr int KeyBindingCount = BindPort2A + JoypadButtons;
 
 struct ControllerPort {
     uint8_t deviceType = DeviceJoypad;

@@ -40,6 +40,12 @@ struct CartridgeInfo {
     uint32_t chrImageBytesLoaded = 0;
 };
 
+// The console's two timing standards, numbered as a state file's header
+// stores them.
+enum TimingStandard : uint8_t { TimingNtsc = 0, TimingPal = 1 };
+
+constexpr uint16_t PalLinesPerFrame = 312;
+
 struct TimingMode {
     float cpuClock = 0;
     uint16_t lineRate = 0;
@@ -49,6 +55,14 @@ struct TimingMode {
     uint16_t linesPerFrame = 0;
     int32_t targetFrameRate = 0;
 };
+
+// PAL's frame is the only one of 312 lines.
+constexpr TimingStandard timingStandardOf(const TimingMode& timing) {
+    return timing.linesPerFrame == PalLinesPerFrame ? TimingPal : TimingNtsc;
+}
+
+// The largest frame skip (one frame in 60 drawn) the controls and the runner offer.
+constexpr int LargestFrameSkip = 60;
 
 struct FrameLoop {
     uint16_t scanline = 0;
@@ -64,12 +78,11 @@ struct FrameLoop {
     uint64_t framesCompleted = 0;  // VBlank lines reached since program start
 };
 
-// The output picture: 256 x 240 pixels, top row first, 1 to 4 bytes a pixel.
-constexpr int FrameWidth = 256;
-constexpr int FrameHeight = 240;
+// The output picture: PictureWidth x PictureRows pixels, top row first, 1 to
+// 4 bytes a pixel.
 struct FrameBuffer {
     uint8_t bytesPerPixel = 0;
-    uint8_t pixels[FrameWidth * FrameHeight * 4 * 4];  // 983,040 bytes, zero at start (see MachineState)
+    uint8_t pixels[PictureWidth * PictureRows * 4 * 4];  // 983,040 bytes, zero at start (see MachineState)
 };
 
 constexpr int ColourCount = 68;
@@ -80,8 +93,6 @@ struct DisplayState {
     uint8_t screenshotRequested = 0;
     uint8_t IndexTranslation[ColourCount] = {};
 };
-
-constexpr int KeyBindingCount = 17;
 
 struct EmulatorSettings {
     uint32_t KeyBindings[KeyBindingCount] = {0x5A, 0x58, 0x43, 0x56, 0x26, 0x28, 0x25, 0x27, 0x70,
@@ -130,6 +141,8 @@ extern MachineState machine;
 // Whether the frame under way is cleared, rendered and shown: the frame
 // loop's skip decision, which the renderer and the display follow.
 inline bool frameIsDrawn() { return machine.frame.skipCounter >= machine.frame.frameSkip; }
+
+inline bool isPalTiming() { return timingStandardOf(machine.timing) == TimingPal; }
 
 // Returns `machine` to the state it has when the program starts: all zero apart
 // from the record's initial values; maps and traps are empty until initEmulator.

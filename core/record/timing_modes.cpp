@@ -4,29 +4,16 @@ namespace varkel {
 
 namespace {
 
-struct TimingColumn {
-    float cpuClock;
-    uint16_t lineRate;
-    uint16_t visibleLines;
-    uint16_t vblankLine;
-    uint16_t linesPerFrame;
-    int32_t targetFrameRate;
-};
-
-constexpr TimingColumn PalTiming{1773447.375f, 15600, 240, 240, 312, 50};
-constexpr TimingColumn NtscTiming{1789772.5f, 15720, 224, 240, 262, 60};
+// cyclesPerScanline follows from the clock and the line rate (timingModeFor).
+constexpr TimingMode PalTiming{.cpuClock = 1773447.375f, .lineRate = 15600, .visibleLines = 240, .vblankLine = 240,
+                               .linesPerFrame = PalLinesPerFrame, .targetFrameRate = 50};
+constexpr TimingMode NtscTiming{.cpuClock = 1789772.5f, .lineRate = 15720, .visibleLines = 224, .vblankLine = 240,
+                                .linesPerFrame = 262, .targetFrameRate = 60};
 
 }  // namespace
 
-TimingMode timingModeFor(uint16_t mode) {
-    const TimingColumn& column = mode == TimingPal ? PalTiming : NtscTiming;
-    TimingMode timing;
-    timing.cpuClock = column.cpuClock;
-    timing.lineRate = column.lineRate;
-    timing.visibleLines = column.visibleLines;
-    timing.vblankLine = column.vblankLine;
-    timing.linesPerFrame = column.linesPerFrame;
-    timing.targetFrameRate = column.targetFrameRate;
+TimingMode timingModeFor(TimingStandard standard) {
+    TimingMode timing = standard == TimingPal ? PalTiming : NtscTiming;
     timing.cyclesPerScanline = static_cast<uint8_t>(timing.cpuClock / timing.lineRate);
     return timing;
 }

@@ -62,7 +62,6 @@ constexpr int64_t LargestSamplePeriod = 428;
 // The CPU pays a sample fetch's stall within the line it fell in, and a byte
 // lasts longer than a line: a state owes a few cycles at most.
 constexpr int64_t MostStallOwed = 16;
-constexpr int64_t LargestFrameSkip = 60;  // the frame-skip control's and the runner's
 constexpr int64_t LargestPrgBank = 255;   // boards select 8-bit PRG bank numbers
 constexpr int64_t LargestChrPage = 511;   // and CHR page numbers up to 9 bits
 // Between two frame ends the sample channel's timer may fall behind the CPU

@@ -29,7 +29,6 @@ constexpr size_t BodySize = SnapshotSize + SectionCount * SectionHeadSize;
 // zlib's compressBound, which is not constexpr.
 constexpr size_t CompressedCapacity = BodySize + (BodySize >> 12) + (BodySize >> 14) + (BodySize >> 25) + 13;
 constexpr size_t FileCapacity = HeaderSize + CompressedCapacity;
-constexpr uint16_t PalLinesPerFrame = 312;
 
 constexpr char NoCartridge[] = "No cartridge is loaded.";
 constexpr char NotAState[] = "This file is not a Varkel state.";
@@ -50,6 +49,7 @@ enum : size_t {
     AtCompressedSize = 24,
     AtFileCrc = 28,
 };
+static_assert(TimingNtsc == 0 && TimingPal == 1, "the timing byte of states already written");
 
 uint8_t fileBytes[FileCapacity];
 uint8_t body[BodySize];
@@ -74,9 +74,6 @@ uint32_t cartridgeCrc() {
     crc = crc32_z(crc, machine.PrgImage, prgBytes);
     return static_cast<uint32_t>(crc32_z(crc, machine.ChrImage, chrBytes));
 }
-
-uint8_t timingCodeOf(const TimingMode& timing) { return timing.linesPerFrame == PalLinesPerFrame ? 1 : 0; }
-uint8_t timingCode() { return timingCodeOf(machine.timing); }
 
 uint32_t fileCrc(const uint8_t* file, size_t compressedSize) {
     const uLong crc = crc32_z(crc32(0, nullptr, 0), file, CheckedHeaderBytes);
@@ -117,7 +114,7 @@ void writeHeader(size_t compressedSize) {
     put32(fileBytes + AtVersion, FormatVersion);
     put32(fileBytes + AtCartridgeCrc, cartridgeCrc());
     fileBytes[AtMapper] = machine.cartridge.mapperNumber;
-    fileBytes[AtTiming] = timingCode();
+    fileBytes[AtTiming] = timingStandardOf(machine.timing);
     fileBytes[AtTiming + 1] = fileBytes[AtTiming + 2] = 0;
     put32(fileBytes + AtBodySize, BodySize);
     put32(fileBytes + AtCompressedSize, static_cast<uint32_t>(compressedSize));
@@ -217,8 +214,8 @@ const char* checkTimingByte() {
     size_t offset = 0;
     const MachineSection* timing = sectionNamed(reinterpret_cast<const uint8_t*>("TIMING\0\0"), offset);
     std::memcpy(&stagedTiming, staged + offset, sizeof stagedTiming);
-    const bool agrees = timing != nullptr && fileBytes[AtTiming] == timingCodeOf(stagedTiming);
-    return agrees && fileBytes[AtTiming] <= 1 ? nullptr : Damaged;
+    const bool agrees = timing != nullptr && fileBytes[AtTiming] == timingStandardOf(stagedTiming);
+    return agrees ? nullptr : Damaged;
 }
 
 // Values no machine holds, in any section, refuse the state before anything

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "core/record/ppu_state.h"
+
 namespace varkel::platform {
 
 void HeadlessHost::pumpMessages() {
@@ -58,7 +60,7 @@ void HeadlessHost::displayPalette(uint8_t (*entries)[3]) { std::memcpy(entries, 
 bool HeadlessHost::needsPixels() { return wantsPixels; }
 
 void HeadlessHost::showPicture(const uint8_t* pixels, int bytesPerPixel, int rows, int windowY) {
-    shownPixels = {pixels, size_t{256} * static_cast<size_t>(rows) * static_cast<size_t>(bytesPerPixel)};
+    shownPixels = {pixels, size_t{PictureWidth} * static_cast<size_t>(rows) * static_cast<size_t>(bytesPerPixel)};
     shownBytesPerPixel = bytesPerPixel;
     shownRows = rows;
     shownWindowY = windowY;

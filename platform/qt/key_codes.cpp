@@ -46,8 +46,6 @@ constexpr std::array KeypadKeys{
     KeyPair{Qt::Key_Period, 0x6E},   KeyPair{Qt::Key_Comma, 0x6E}, KeyPair{Qt::Key_Slash, 0x6F},
 };
 
-constexpr uint32_t ShortcutShift = 0x2000;
-constexpr uint32_t ShortcutCtrl = 0x4000;
 constexpr int FunctionKeyCount = 24;
 
 template <size_t N>
@@ -59,14 +57,14 @@ std::optional<uint32_t> lookUp(const std::array<KeyPair, N>& table, int qtKey) {
 }
 
 std::optional<uint32_t> keypadCode(int qtKey) {
-    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return 0x60 + (qtKey - Qt::Key_0);
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return KeyKeypad0 + (qtKey - Qt::Key_0);
     return lookUp(KeypadKeys, qtKey);
 }
 
 int qtKeyOf(uint32_t virtualKey) {
     if (virtualKey >= 'A' && virtualKey <= 'Z') return Qt::Key_A + static_cast<int>(virtualKey - 'A');
-    if (virtualKey >= '0' && virtualKey <= '9') return Qt::Key_0 + static_cast<int>(virtualKey - '0');
-    if (virtualKey >= 0x70 && virtualKey < 0x70 + FunctionKeyCount) return Qt::Key_F1 + static_cast<int>(virtualKey - 0x70);
+    if (virtualKey >= KeyDigit0 && virtualKey <= KeyDigit0 + 9) return Qt::Key_0 + static_cast<int>(virtualKey - KeyDigit0);
+    if (virtualKey >= KeyF1 && virtualKey < KeyF1 + FunctionKeyCount) return Qt::Key_F1 + static_cast<int>(virtualKey - KeyF1);
     for (const KeyPair& pair : OtherKeys) {
         if (pair.virtualKey == virtualKey) return pair.qtKey;
     }
@@ -75,7 +73,9 @@ int qtKeyOf(uint32_t virtualKey) {
 
 // The number pad's keys by code: digits, then the operators.
 QKeyCombination keypadKeyOf(uint32_t virtualKey) {
-    if (virtualKey >= 0x60 && virtualKey <= 0x69) return Qt::KeypadModifier | Qt::Key(Qt::Key_0 + (virtualKey - 0x60));
+    if (virtualKey >= KeyKeypad0 && virtualKey <= KeyKeypad0 + 9) {
+        return Qt::KeypadModifier | Qt::Key(Qt::Key_0 + (virtualKey - KeyKeypad0));
+    }
     for (const KeyPair& pair : KeypadKeys) {
         if (pair.virtualKey == virtualKey) return Qt::KeypadModifier | Qt::Key(pair.qtKey);
     }
@@ -89,8 +89,8 @@ std::optional<uint32_t> virtualKeyCode(int qtKey, Qt::KeyboardModifiers modifier
         if (auto code = keypadCode(qtKey)) return code;
     }
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return 'A' + (qtKey - Qt::Key_A);
-    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return '0' + (qtKey - Qt::Key_0);
-    if (qtKey >= Qt::Key_F1 && qtKey < Qt::Key_F1 + FunctionKeyCount) return 0x70 + (qtKey - Qt::Key_F1);
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return KeyDigit0 + (qtKey - Qt::Key_0);
+    if (qtKey >= Qt::Key_F1 && qtKey < Qt::Key_F1 + FunctionKeyCount) return KeyF1 + (qtKey - Qt::Key_F1);
     return lookUp(OtherKeys, qtKey);
 }
 

@@ -7,6 +7,17 @@
 
 namespace varkel::platform {
 
+// Virtual-key codes the program names; a letter or a main-key digit is its
+// character's code ('Z' is 90).
+constexpr uint32_t KeyBackspace = 0x08;
+constexpr uint32_t KeyDigit0 = 0x30;   // the main keys' 0 to 9 in a run
+constexpr uint32_t KeyKeypad0 = 0x60;  // the number pad's 0 to 9 in a run
+constexpr uint32_t KeyF1 = 0x70;       // F1 to F24 in a run
+constexpr uint32_t functionKey(int number) { return KeyF1 + static_cast<uint32_t>(number - 1); }
+// What a shortcut code adds to its key's code for Shift and for Ctrl.
+constexpr uint32_t ShortcutShift = 0x2000;
+constexpr uint32_t ShortcutCtrl = 0x4000;
+
 // The Windows virtual-key code of a Qt key event, the numbers the key
 // bindings hold (Z is 90, the Up arrow 38, F1 112); nothing for keys without one.
 std::optional<uint32_t> virtualKeyCode(const QKeyEvent& event);

@@ -57,7 +57,7 @@ int PictureSurface::largestScale(QSize area, QSize picture) {
     return std::max(1, std::min(area.width() / picture.width(), area.height() / picture.height()));
 }
 
-int PictureSurface::shownRows() const { return shown.isNull() ? WindowRows : shown.height(); }
+int PictureSurface::shownRows() const { return shown.isNull() ? PictureRows : shown.height(); }
 
 QRect PictureSurface::pictureArea() const {
     if (fullScreen) return rect();
@@ -65,7 +65,7 @@ QRect PictureSurface::pictureArea() const {
 }
 
 int PictureSurface::scale() const {
-    const QSize fitted = fullScreen ? QSize(PictureWidth, shownRows()) : QSize(PictureWidth, WindowRows);
+    const QSize fitted = fullScreen ? QSize(PictureWidth, shownRows()) : QSize(PictureWidth, PictureRows);
     return largestScale(pictureArea().size(), fitted);
 }
 
@@ -73,7 +73,7 @@ int PictureSurface::scale() const {
 QRect PictureSurface::windowBox() const {
     const QRect area = pictureArea();
     const int s = scale();
-    const QSize box(PictureWidth * s, WindowRows * s);
+    const QSize box(PictureWidth * s, PictureRows * s);
     return {area.x() + (area.width() - box.width()) / 2, area.y() + (area.height() - box.height()) / 2, box.width(),
             box.height()};
 }

@@ -2,23 +2,22 @@
 #include <QImage>
 #include <QWidget>
 
+#include "core/record/ppu_state.h"
+
 namespace varkel::platform {
 
 // The main window's client area: it keeps the last picture the emulator
 // showed and draws it at its row, so a repaint never loses it. The picture is
 // scaled by whole numbers with square pixels: in a window, the 1:1 window
-// rows (a box of 256 x 240) grow by the largest whole number that fits the
+// rows (a box of PictureWidth x PictureRows) grow by the largest whole number that fits the
 // area left of and above the reserved strips, centred on black; in full
 // screen, the shown rows alone grow as far as the surface allows, centred on black.
 class PictureSurface : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int PictureWidth = 256;
-    static constexpr int WindowRows = 240;
-
     explicit PictureSurface(QWidget* parent = nullptr);
 
-    // Copies `rows` rows of 256 pixels in `format` (with `colourTable` for an
+    // Copies `rows` rows of PictureWidth pixels in `format` (with `colourTable` for an
     // indexed format) and shows them from window row `windowY` on.
     void showRows(const uchar* pixels, int rows, int bytesPerLine, QImage::Format format,
                   const QList<QRgb>& colourTable, int windowY);

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "core/record/ppu_state.h"
+
 namespace varkel::platform {
 
 namespace {
@@ -16,7 +18,6 @@ namespace {
 constexpr uint64_t CounterFrequency = 10'000'000;
 constexpr qint64 NanosecondsPerCount = 1'000'000'000 / CounterFrequency;
 constexpr int PaletteSize = 256;
-constexpr int PictureWidth = 256;
 constexpr int NoticeMilliseconds = 2000;
 
 QString fromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }

@@ -32,7 +32,8 @@ public:
     void setRestoredHook(std::function<void()> hook);
 
     void pumpMessages() override;
-    // 10 MHz: the frame-rate arithmetic in 32-bit integers stays exact with it.
+    // 10 MHz, counts of 100 ns from a monotonic clock: far finer than the
+    // half-second frame-rate measurement needs, which divides in 64 bits.
     uint64_t counterNow() override;
     uint64_t counterFrequency() override;
     void messageBox(std::string_view text, std::string_view caption) override;

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 
+#include "core/record/input_state.h"
+
 namespace varkel::platform {
 
 namespace {
 
-enum JoypadBit : uint8_t { BitA = 0x01, BitB = 0x02, BitSelect = 0x04, BitStart = 0x08,
-                           BitUp = 0x10, BitDown = 0x20, BitLeft = 0x40, BitRight = 0x80 };
+enum JoypadBit : uint8_t { BitA = 1 << ButtonA, BitB = 1 << ButtonB, BitSelect = 1 << ButtonSelect,
+                           BitStart = 1 << ButtonStart, BitUp = 1 << ButtonUp, BitDown = 1 << ButtonDown,
+                           BitLeft = 1 << ButtonLeft, BitRight = 1 << ButtonRight };
 
 struct ButtonBit {
     SDL_GameControllerButton button;

@@ -111,7 +111,7 @@ TEST_F(ApuTest, OutputLevelFollowsVolumeEnableAndHalt) {
 // clears it, up to 8 periods earlier depending on the bit counter's phase.
 TEST_F(ApuTest, SampleStatusCountsTheBytesDownInCpuTime) {
     struct Case {
-        uint16_t timing;
+        TimingStandard timing;
         uint8_t rate, length;
         uint32_t period;  // CPU cycles per bit
     };

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <sys/wait.h>
 #include <vector>
 
 #include "core/apu/apu.h"
@@ -13,29 +11,13 @@
 #include "core/machine/cartridge_loader.h"
 #include "core/machine/frame_loop.h"
 #include "core/record/machine_state.h"
+#include "tests/support/headless_run.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/sound_analysis.h"
 #include "tools/run_frames.h"
 
 namespace varkel::test {
 namespace {
-
-struct RunResult {
-    int exitCode;
-    std::string output;
-};
-
-RunResult runHeadless(const std::string& arguments) {
-    const std::string command = std::string(VARKEL_HEADLESS_PATH) + " " + arguments + " 2>&1";
-    RunResult result{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    std::array<char, 256> chunk;
-    while (size_t got = std::fread(chunk.data(), 1, chunk.size(), pipe)) result.output.append(chunk.data(), got);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
 
 const std::string SoundCartridge = std::string(VARKEL_CARTRIDGES_DIR) + "/sound.nes";
 

@@ -29,7 +29,7 @@ protected:
         host.onSound = [this](const int16_t* samples, int count) { output.insert(output.end(), samples, samples + count); };
     }
     // Synthesis starts at cycle 0 with the channels' timers.
-    void start(uint16_t timing = TimingNtsc, int rate = Rate) {
+    void start(TimingStandard timing = TimingNtsc, int rate = Rate) {
         setTimingMode(timing);
         host.soundRate = rate;
         outputRate = rate;
@@ -86,7 +86,7 @@ protected:
 
 TEST_F(SoundTest, PulseAndTriangleKeepTheConsolePitch) {
     struct Case {
-        uint16_t timing;
+        TimingStandard timing;
         bool triangle;
         double expected;
     };
@@ -115,7 +115,7 @@ TEST_F(SoundTest, LoopedSampleKeepsItsRate) {
     const uint16_t ntscPeriods[16] = {428, 380, 340, 320, 286, 254, 226, 214, 190, 160, 142, 128, 106, 84, 72, 54};
     const uint16_t palPeriods[16] = {398, 354, 316, 298, 276, 236, 210, 198, 176, 148, 132, 118, 98, 78, 66, 50};
     for (int i = 0x4000; i < 0x4100; ++i) machine.bus.PrgView[i] = 0xF0;
-    for (uint16_t timing : {TimingNtsc, TimingPal}) {
+    for (TimingStandard timing : {TimingNtsc, TimingPal}) {
         for (uint8_t rate = 0; rate < 16; ++rate) {
             const double expected = clock() * 0 + (timing == TimingNtsc ? NtscClock / (8 * ntscPeriods[rate])
                                                                          : PalClock / (8 * palPeriods[rate]));

@@ -7,17 +7,7 @@
 namespace varkel::test {
 namespace {
 
-class AddressingTest : public MachineTest {
-protected:
-    // Runs one instruction at $0200 (work RAM) and returns the cycles it cost.
-    int runAt0200(std::initializer_list<uint8_t> instruction) {
-        poke(0x0200, instruction);
-        machine.cpu.PC = 0x0200;
-        machine.run.cyclesLeft = 100;
-        stepInstruction();
-        return 100 - machine.run.cyclesLeft;
-    }
-};
+class AddressingTest : public InstructionTest {};
 
 struct ReadCase {
     const char* name;

@@ -28,7 +28,7 @@ TEST_F(ZapperTest, LightWhenThePointerIsOverASpriteBox) {
     struct Case {
         uint8_t spriteY, spriteX;
         int mouseX, mouseY;
-        uint16_t timing;
+        TimingStandard timing;
         uint8_t light;
     };
     const Case cases[] = {

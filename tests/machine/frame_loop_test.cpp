@@ -63,7 +63,7 @@ TEST_F(FrameLoopTest, TheNextLineOwesTheOvershootOfTheLast) {
 TEST_F(FrameLoopTest, BothTimingsHave113CyclesALine) {
     setTimingMode(TimingPal);
     EXPECT_EQ(machine.timing.cyclesPerScanline, 113);
-    setTimingMode(7);
+    setTimingMode(static_cast<TimingStandard>(7));
     EXPECT_EQ(machine.timing.linesPerFrame, 312) << "other modes change nothing";
 }
 

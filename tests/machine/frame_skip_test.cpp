@@ -73,7 +73,7 @@ TEST_F(FrameSkipTest, ManualModeOnlyReportsAndPutsTheControlBack) {
 
 TEST_F(FrameSkipTest, MeasuresEveryHalfTargetOfFrames) {
     machine.frame.counterFrequency = 1;
-    for (uint16_t timing : {TimingNtsc, TimingPal}) {
+    for (TimingStandard timing : {TimingNtsc, TimingPal}) {
         setTimingMode(timing);
         const int half = timing == TimingNtsc ? 30 : 25;
         machine.frame.framesSinceMeasurement = 0;

@@ -84,7 +84,7 @@ TEST_F(DisplayTest, EightBitDisplaysGetTheConsoleColoursInstalled) {
 }
 
 TEST_F(DisplayTest, ShowsTheVisibleRowsOneToOne) {
-    struct { uint16_t timing; int rows, windowY; } const cases[] = {{TimingNtsc, 224, 8}, {TimingPal, 240, 0}};
+    struct { TimingStandard timing; int rows, windowY; } const cases[] = {{TimingNtsc, 224, 8}, {TimingPal, 240, 0}};
     for (const auto& c : cases) {
         setTimingMode(c.timing);
         drawRowStripes();
@@ -192,7 +192,7 @@ TEST_F(DisplayTest, SkippedFramesShowNothingAndKeepTheScreenshotWaiting) {
 }
 
 TEST_F(DisplayTest, ScreenshotFileLayout) {
-    struct { uint16_t timing; int depth; uint32_t rows, size; } const cases[] = {
+    struct { TimingStandard timing; int depth; uint32_t rows, size; } const cases[] = {
         {TimingNtsc, 3, 224, 172086}, {TimingPal, 1, 240, 184374}, {TimingNtsc, 1, 224, 172086}};
     for (const auto& c : cases) {
         setTimingMode(c.timing);

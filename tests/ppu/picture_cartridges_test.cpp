@@ -24,7 +24,7 @@ protected:
         restoreProgramStartState();
         MachineTest::SetUp();
     }
-    uint32_t pictureAfter(const std::filesystem::path& cartridge, uint16_t timing, long frames) {
+    uint32_t pictureAfter(const std::filesystem::path& cartridge, TimingStandard timing, long frames) {
         setTimingMode(timing);
         machine.frame.frameSkip = 1;
         host.dialogAnswer = cartridge.string();
@@ -42,7 +42,7 @@ protected:
 // of each beside its source.
 struct ExpectedPicture {
     const char* cartridge;
-    uint16_t timing;
+    TimingStandard timing;
     long frames;
     uint32_t crc;
     const char* verdict;  // text the cartridge prints into its name table, or nothing

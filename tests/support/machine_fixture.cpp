@@ -38,6 +38,14 @@ void MachineTest::runUntil(uint16_t address, int limit) {
     for (int i = 0; i < limit && machine.cpu.PC != address; ++i) stepInstruction();
 }
 
+int InstructionTest::runAt0200(std::initializer_list<uint8_t> instruction) {
+    poke(0x0200, instruction);
+    machine.cpu.PC = 0x0200;
+    machine.run.cyclesLeft = 100;
+    stepInstruction();
+    return 100 - machine.run.cyclesLeft;
+}
+
 TempDir::TempDir() {
     std::random_device random;
     root = std::filesystem::temp_directory_path() / ("varkel-test-" + std::to_string(random()));

@@ -29,6 +29,13 @@ protected:
     platform::HeadlessHost host;
 };
 
+// A machine that runs single instructions from work RAM.
+class InstructionTest : public MachineTest {
+protected:
+    // Runs one instruction at $0200 and returns the cycles it cost.
+    int runAt0200(std::initializer_list<uint8_t> instruction);
+};
+
 // A folder of its own for files a test writes; removed afterwards.
 class TempDir {
 public:

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -10,29 +9,12 @@
 #include <unistd.h>
 
 #include "tests/support/cartridge_file.h"
+#include "tests/support/headless_run.h"
 #include "tests/support/machine_fixture.h"
 #include "tools/runner_options.h"
 
 namespace varkel::test {
 namespace {
-
-struct RunResult {
-    int exitCode;
-    std::string output;  // stdout and stderr together
-};
-
-// Runs the runner through the shell, after `shellSetUp` (limits, traps).
-RunResult runHeadless(const std::string& arguments, const std::string& shellSetUp = "") {
-    std::string command = shellSetUp + " exec " + std::string(VARKEL_HEADLESS_PATH) + " " + arguments + " 2>&1";
-    RunResult result{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    std::array<char, 256> chunk;
-    while (size_t got = std::fread(chunk.data(), 1, chunk.size(), pipe)) result.output.append(chunk.data(), got);
-    int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
 
 TEST(RunnerOptionsTest, ParsesKnownOptionsAndRefusesTheRest) {
     std::string error;
