@@ -4,8 +4,6 @@
 
 namespace varkel {
 
-bool palTiming() { return machine.timing.linesPerFrame == 312; }
-
 void carryChannelTimers(uint64_t now) {
     forEachUnit<SequencedUnits>([now](const SequencedUnit& unit) { unit.carryTimer(now); });
 }

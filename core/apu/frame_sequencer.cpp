@@ -22,7 +22,7 @@ constexpr uint8_t FiveStepClocks[5] = {1, 3, 1, 0, 3};
 FrameSequencer& sequencer() { return machine.sound.sequencer; }
 
 const SequenceTiming& timing() {
-    if (palTiming()) return sequencer().fiveStep ? PalFiveStep : PalFourStep;
+    if (isPalTiming()) return sequencer().fiveStep ? PalFiveStep : PalFourStep;
     return sequencer().fiveStep ? NtscFiveStep : NtscFourStep;
 }
 

@@ -10,7 +10,7 @@ constexpr uint16_t PalPeriods[16] = {4, 8, 14, 30, 60, 88, 118, 148, 188, 236, 3
 
 NoiseChannel& noise() { return machine.sound.noise; }
 
-uint32_t timerPeriod() { return (palTiming() ? PalPeriods : NtscPeriods)[noise().periodIndex]; }
+uint32_t timerPeriod() { return (isPalTiming() ? PalPeriods : NtscPeriods)[noise().periodIndex]; }
 
 bool audible() { return noise().lengthCounter > 0 && envelopeVolume(noise().envelope) > 0; }
 

@@ -15,7 +15,7 @@ constexpr uint16_t PalRates[16] = {398, 354, 316, 298, 276, 236, 210, 198, 176, 
 
 SampleChannel& sample() { return machine.sound.sample; }
 
-uint32_t timerPeriod() { return (palTiming() ? PalRates : NtscRates)[sample().rateIndex]; }
+uint32_t timerPeriod() { return (isPalTiming() ? PalRates : NtscRates)[sample().rateIndex]; }
 
 void restart() {
     SampleChannel& s = sample();

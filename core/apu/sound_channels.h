@@ -95,9 +95,6 @@ void carryChannelTimers(uint64_t now);
 // that may reach them all (a frame sequencer clock, $4015, $4017).
 void keepChannelTimers(uint64_t now);
 
-// Tables of the console's two timings.
-bool palTiming();
-
 // What the event loop and the mixer ask of every channel, in SoundChannel order.
 struct ChannelUnit {
     ChannelTimer* timer;

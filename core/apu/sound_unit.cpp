@@ -138,7 +138,7 @@ static_assert(eachRegisterOnce(RegisterRows), "a sound register has two rows");
 constexpr auto RegisterWrites =
     registerTable<RegisterWrite>(RegisterRows, {[](uint8_t, uint64_t) {}, reachesNoTimer, reachesNoTimer});
 
-double consoleClock() { return palTiming() ? PalConsoleClock : NtscConsoleClock; }
+double consoleClock() { return isPalTiming() ? PalConsoleClock : NtscConsoleClock; }
 
 // Following the frames: how many samples the next frame yields, bent by the
 // queue's fill level, and how fast its cycles must go to give them.
