@@ -4,7 +4,7 @@
 #include "core/apu/apu.h"
 #include "core/apu/sound_unit.h"
 #include "core/input/controllers.h"
-#include "core/mappers/bank_switching.h"
+#include "core/mappers/board_registry.h"
 #include "core/ppu/ppu_registers.h"
 
 namespace varkel {

@@ -1,7 +1,6 @@
 #include "core/input/controllers.h"
 
 #include "core/record/machine_state.h"
-#include "core/mappers/bank_switching.h"
 
 namespace varkel {
 
@@ -87,7 +86,7 @@ uint8_t readControllerPort(int port) { return port == 0 ? readJoypad1() : readJo
 
 void writeJoypad1Strobe(uint8_t value) {
     writeStrobe(machine.input.ports[0], value);
-    if (machine.cartridge.mapperNumber == 99) vsSystemPortWrite(value);
+    if (auto board = machine.boardHooks.portWritten) board(value);  // the VS System switches CHR here
 }
 
 void writeJoypad2Strobe(uint8_t value) { writeStrobe(machine.input.ports[1], value); }

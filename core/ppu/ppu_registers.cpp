@@ -1,7 +1,7 @@
 #include "core/ppu/ppu_registers.h"
 
 #include "core/record/machine_state.h"
-#include "core/mappers/bank_switching.h"
+#include "core/mappers/bank_windows.h"
 
 namespace varkel {
 
