@@ -117,8 +117,9 @@ void setTrapFlags() {
 
 // The last board's ranges go first; $6000-$7FFF stays, as on every board.
 void trapBoardRegisters() {
+    uint8_t* traps = machine.bus.WriteTraps;
     for (int a = 0x4018; a < 0x10000; ++a) {
-        if (machine.bus.WriteTraps[a] == WriteMapper && (a < 0x6000 || a > 0x7FFF)) machine.bus.WriteTraps[a] = WritePlain;
+        if (traps[a] == WriteMapper && (a < 0x6000 || a > 0x7FFF)) traps[a] = WritePlain;
     }
     for (const RegisterRange& range : activeBoard().registers) {
         if (range.last != 0) setTraps({range.first, range.last, ReadPlain, WriteMapper}, 0);

@@ -70,7 +70,10 @@ static_assert([] {
 
 // Mapper numbers without a board: the loader refuses them, so only a test
 // that sets the number by hand meets this row.
-constexpr BoardRow NoBoard{.name = "none", .resetBanks = {{KeepBank, KeepBank, KeepBank, KeepBank}, ChrReset::Keep, true, true}};
+constexpr BoardRow NoBoard{
+    .name = "none",
+    .resetBanks = {{KeepBank, KeepBank, KeepBank, KeepBank}, ChrReset::Keep, true, true},
+};
 
 constexpr std::array<const BoardRow*, 256> RowByNumber = [] {
     std::array<const BoardRow*, 256> table{};

@@ -140,33 +140,70 @@ bool mapper230RecordHolds(const uint8_t* bytes) {
 
 extern constinit const BoardRow NromBoard{.name = "NROM"};
 
-extern constinit const BoardRow UnromBoard{.name = "UNROM", .registers = {{0x8000, 0xFFFF}}, .write = unromWrite};
+extern constinit const BoardRow UnromBoard{
+    .name = "UNROM",
+    .registers = {{0x8000, 0xFFFF}},
+    .write = unromWrite,
+};
 
-extern constinit const BoardRow CnromBoard{.name = "CNROM", .registers = {{0x8000, 0xFFFF}}, .write = cnromWrite};
+extern constinit const BoardRow CnromBoard{
+    .name = "CNROM",
+    .registers = {{0x8000, 0xFFFF}},
+    .write = cnromWrite,
+};
 
 extern constinit const BoardRow AoromBoard{
-    .name = "AOROM", .registers = {{0x8000, 0xFFFF}}, .resetBanks = First32kReset, .write = aoromWrite};
+    .name = "AOROM",
+    .registers = {{0x8000, 0xFFFF}},
+    .resetBanks = First32kReset,
+    .write = aoromWrite,
+};
 
 extern constinit const BoardRow FfeF3Board{
-    .name = "FFE F3xxx", .registers = {{0x8000, 0xFFFF}}, .resetBanks = First32kReset, .write = ffeF3Write};
+    .name = "FFE F3xxx",
+    .registers = {{0x8000, 0xFFFF}},
+    .resetBanks = First32kReset,
+    .write = ffeF3Write,
+};
 
 extern constinit const BoardRow ColorDreamsBoard{
-    .name = "Color Dreams", .registers = {{0x8000, 0xFFFF}}, .resetBanks = First32kReset, .write = colorDreamsWrite};
+    .name = "Color Dreams",
+    .registers = {{0x8000, 0xFFFF}},
+    .resetBanks = First32kReset,
+    .write = colorDreamsWrite,
+};
 
 extern constinit const BoardRow Mapper15Board{
-    .name = "100-in-1 multicart (15)", .registers = {{0x8000, 0x8003}}, .resetBanks = First32kReset, .write = mapper15Write};
+    .name = "100-in-1 multicart (15)",
+    .registers = {{0x8000, 0x8003}},
+    .resetBanks = First32kReset,
+    .write = mapper15Write,
+};
 
-extern constinit const BoardRow Nina1Board{.name = "BNROM / NINA-001",
-                                           .registers = {{0x7FFD, 0x7FFF}, {0x8000, 0xFFFF}},
-                                           .resetBanks = First32kReset,
-                                           .write = nina1Write};
+extern constinit const BoardRow Nina1Board{
+    .name = "BNROM / NINA-001",
+    .registers = {{0x7FFD, 0x7FFF}, {0x8000, 0xFFFF}},
+    .resetBanks = First32kReset,
+    .write = nina1Write,
+};
 
 extern constinit const BoardRow GnromBoard{
-    .name = "GNROM", .registers = {{0x8000, 0xFFFF}}, .resetBanks = First32kReset, .write = gnromWrite};
+    .name = "GNROM",
+    .registers = {{0x8000, 0xFFFF}},
+    .resetBanks = First32kReset,
+    .write = gnromWrite,
+};
 
-extern constinit const BoardRow CamericaBoard{.name = "Camerica", .registers = {{0xC000, 0xFFFF}}, .write = camericaWrite};
+extern constinit const BoardRow CamericaBoard{
+    .name = "Camerica",
+    .registers = {{0xC000, 0xFFFF}},
+    .write = camericaWrite,
+};
 
-extern constinit const BoardRow VsSystemBoard{.name = "VS System", .portWritten = vsSystemPortWrite};
+extern constinit const BoardRow VsSystemBoard{
+    .name = "VS System",
+    .portWritten = vsSystemPortWrite,
+};
 
 // The power-on count outlives a power-on: it is what chooses the mode.
 extern constinit const BoardRow Mapper230Board{
