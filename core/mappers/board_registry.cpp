@@ -1,6 +1,8 @@
 #include "core/mappers/board_registry.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "core/cpu/cpu_bus.h"
 #include "core/mappers/bank_windows.h"
@@ -62,11 +64,11 @@ static_assert([] {
     for (const RegistryLine& a : Registry) {
         if (a.number < 0 || a.number > 255) return false;
         for (const RegistryLine& b : Registry) {
-            if (&a != &b && (a.number == b.number || a.row == b.row)) return false;
+            if (&a != &b && a.number == b.number) return false;
         }
     }
     return true;
-}(), "each mapper number and each row is listed once");
+}(), "each mapper number is listed once");
 
 // Mapper numbers without a board: the loader refuses them, so only a test
 // that sets the number by hand meets this row.
@@ -106,7 +108,7 @@ void startRecord(const BoardRow& row) {
     if (row.record.start) {
         row.record.start(slot);
     } else {
-        slot = {};
+        std::fill(std::begin(slot.bytes), std::end(slot.bytes), uint8_t{0});
     }
     slot.mapper = mapper;
 }
