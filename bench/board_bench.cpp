@@ -6,9 +6,10 @@
 #include "core/cpu/cpu_bus.h"
 #include "core/machine/cartridge_loader.h"
 #include "core/machine/frame_loop.h"
-#include "core/record/machine_state.h"
 #include "core/machine/run_control.h"
-#include "core/mappers/bank_switching.h"
+#include "core/mappers/board_registry.h"
+#include "core/mappers/mmc3.h"
+#include "core/record/machine_state.h"
 #include "platform/headless/headless_host.h"
 
 namespace {
@@ -53,7 +54,7 @@ void Mmc3ScanlineStep(benchmark::State& state) {
     insertMmc3Cartridge();
     machine.ppu.showBackground = 1;
     for (auto _ : state) mapperScanline();
-    benchmark::DoNotOptimize(machine.boards.mmc3.irqCounter);
+    benchmark::DoNotOptimize(boardState<boards::Mmc3State>().irq.counter);
 }
 BENCHMARK(Mmc3ScanlineStep);
 

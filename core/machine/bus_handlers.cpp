@@ -5,7 +5,7 @@
 #include "core/apu/sound_unit.h"
 #include "core/cpu/cpu_bus.h"
 #include "core/input/controllers.h"
-#include "core/mappers/bank_switching.h"
+#include "core/mappers/board_registry.h"
 #include "core/ppu/ppu_registers.h"
 #include "core/record/keyed_table.h"
 
@@ -21,10 +21,11 @@ uint8_t readNothing(uint16_t) { return 0; }
 
 void writePpu(uint16_t address, uint8_t value) { ppuWriteRegister(static_cast<uint8_t>(address & 7), value); }
 void writeOamDma(uint16_t, uint8_t value) { oamDma(value); }
-// $4016 reaches the controller port as written; the VS System board hears it too.
+// $4016 reaches the controller port as written; a board may hear it too (the
+// VS System switches CHR there).
 void writeJoypad1(uint16_t, uint8_t value) {
     writeJoypad1Strobe(value);
-    if (machine.cartridge.mapperNumber == 99) vsSystemPortWrite(value);
+    if (auto board = machine.boardHooks.portWritten) board(value);
 }
 // $4017 reaches the controller port as written; the sound unit hears it too.
 void writeJoypad2(uint16_t address, uint8_t value) {

@@ -6,7 +6,8 @@
 
 #include "core/record/machine_state.h"
 #include "core/machine/run_control.h"
-#include "core/mappers/bank_switching.h"
+#include "core/mappers/bank_windows.h"
+#include "core/mappers/board_registry.h"
 #include "platform/binary_file.h"
 #include "platform/host.h"
 
@@ -273,7 +274,7 @@ LoadOutcome loadCartridge() {
     cart.chrPages = header.chrPages();
 
     platform::host().pumpMessages();
-    const bool hasSaveFile = cart.sramEnabled || cart.mapperNumber == 4;
+    const bool hasSaveFile = cart.sramEnabled || boardRow(cart.mapperNumber).savesWithoutBattery;
     const bool saveFileExisted = hasSaveFile && openSaveFile(path);
     if ((cart.sramEnabled || saveFileExisted) && cart.saveFile.isOpen()) readSaveData();
     cart.prgBankCount = static_cast<uint16_t>(2 * cart.prgPages);

@@ -10,7 +10,7 @@
 #include "core/machine/frame_skip.h"
 #include "core/record/machine_state.h"
 #include "core/machine/memory_maps.h"
-#include "core/mappers/bank_switching.h"
+#include "core/mappers/board_registry.h"
 #include "core/ppu/display_output.h"
 #include "core/ppu/ppu_registers.h"
 #include "core/ppu/renderer.h"

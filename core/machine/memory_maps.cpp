@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/cpu/cpu_bus.h"
+#include "core/mappers/board_registry.h"
 
 namespace varkel {
 
@@ -37,12 +38,8 @@ constexpr TrapRange TrapTable[] = {
     {0x4015, 0x4015, ReadApuStatus, WriteApuRegister},    // sound status and channel enables
     {0x4016, 0x4016, ReadJoypad1, WriteJoypad1Strobe},    // JOY1
     {0x4017, 0x4017, ReadJoypad2, WriteJoypad2Strobe},    // JOY2, the sound unit's frame counter
-    {0x42FC, 0x42FF, ReadPlain, WriteMapper},  // FFE board registers
-    {0x4501, 0x4507, ReadPlain, WriteMapper},
-    {0x4510, 0x4517, ReadPlain, WriteMapper},
     {0x6000, 0x7FFF, ReadPlain, WriteMapper},  // cartridge RAM, always there
-    {0x8000, 0xFFFF, ReadPlain, WriteMapper},
-};
+};  // and the board's own register ranges (trapBoardRegisters)
 
 void mapCpuAddresses() {
     CpuBus& bus = machine.bus;
@@ -118,6 +115,18 @@ void setTrapFlags() {
         for (int mirror = 0; range.first + mirror < PpuRegistersEnd; mirror += 8) setTraps(range, mirror);
     }
     for (const TrapRange& range : TrapTable) setTraps(range, 0);
+    trapBoardRegisters();
+}
+
+// The last board's ranges go first; $6000-$7FFF stays, as on every board.
+void trapBoardRegisters() {
+    uint8_t* traps = machine.bus.WriteTraps;
+    for (int a = 0x4018; a < 0x10000; ++a) {
+        if (traps[a] == WriteMapper && (a < 0x6000 || a > 0x7FFF)) traps[a] = WritePlain;
+    }
+    for (const RegisterRange& range : activeBoard().registers) {
+        if (range.last != 0) setTraps({range.first, range.last, ReadPlain, WriteMapper}, 0);
+    }
     derivePageShortcuts();
 }
 

@@ -9,8 +9,9 @@
 #include "core/cpu/cpu.h"
 #include "core/machine/cartridge_loader.h"
 #include "core/machine/frame_loop.h"
+#include "core/machine/memory_maps.h"
 #include "core/record/machine_state.h"
-#include "core/mappers/bank_switching.h"
+#include "core/mappers/board_registry.h"
 #include "core/ppu/display_output.h"
 #include "core/state/rewind.h"
 #include "core/machine/state_commands.h"
@@ -98,13 +99,12 @@ void powerOn() {
     BankTable& banks = machine.banks;
     for (auto* entries : {banks.prgWindows, banks.prgSelects}) std::fill_n(entries, 4, NoBank);
     for (auto* entries : {banks.chrWindows, banks.chrSelects}) std::fill_n(entries, 8, NoBank);
-    powerCycleMapper();
+    powerOnBoard();
+    trapBoardRegisters();
     clearReachableMemory();
     resetCpuRegisters();
     resetPpu();
     machine.frame.scanline = 0;
-    machine.boards.mmc1 = {};
-    machine.boards.mmc3 = {};
     machine.run.cyclesLeft = static_cast<int8_t>(machine.timing.cyclesPerScanline - 7);
     resetControllerPorts();
     resetApu();

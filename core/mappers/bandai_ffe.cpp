@@ -1,9 +1,10 @@
 // The Bandai board (mapper 16) and the FFE F8xxx board (mapper 17): direct
 // bank registers and a 16-bit scanline counter each.
+#include "core/mappers/bandai_ffe.h"
+
 #include "core/cpu/cpu.h"
 #include "core/mappers/bank_arithmetic.h"
-#include "core/mappers/bank_switching.h"
-#include "core/mappers/boards.h"
+#include "core/mappers/board_row.h"
 
 namespace varkel::boards {
 
@@ -17,7 +18,7 @@ void setHighByte(uint16_t& word, uint8_t value) { word = static_cast<uint16_t>((
 void bandaiRegister(int r, uint8_t value) {
     static constexpr Mirroring Arrangements[4] = {Mirroring::Horizontal, Mirroring::Vertical,
                                                   Mirroring::SinglePage0, Mirroring::SinglePage1};
-    BandaiState& s = machine.boards.bandai;
+    WideIrqCounter& s = boardState<WideIrqCounter>();
     if (r < 8) return switchChrSlot(r, value);
     switch (r) {
         case 8: switchPrgRun(0, 2, maskedPrgBank(2 * value)); break;
@@ -29,8 +30,6 @@ void bandaiRegister(int r, uint8_t value) {
     }
 }
 
-}  // namespace
-
 // The fourteen registers repeat at $6000, $7FF0 and $8000.
 void bandaiWrite(uint16_t address, uint8_t value) {
     if (inRange(address, 0x6000, 0x600D) || inRange(address, 0x7FF0, 0x7FFD) || inRange(address, 0x8000, 0x800D)) {
@@ -40,13 +39,13 @@ void bandaiWrite(uint16_t address, uint8_t value) {
 
 // Counts down while enabled, fires at 0 and goes on from $FFFF.
 void bandaiScanline() {
-    BandaiState& s = machine.boards.bandai;
+    WideIrqCounter& s = boardState<WideIrqCounter>();
     if (!s.irqEnabled) return;
     if (--s.irqCounter == 0) takeIrq();
 }
 
 void ffeF8Write(uint16_t address, uint8_t value) {
-    FfeState& s = machine.boards.ffe;
+    WideIrqCounter& s = boardState<WideIrqCounter>();
     if (inRange(address, 0x4504, 0x4507)) switchPrgWindow(address - 0x4504, maskedPrgBank(value));
     if (inRange(address, 0x4510, 0x4517)) switchChrSlot(address - 0x4510, value);
     switch (address) {
@@ -64,9 +63,36 @@ void ffeF8Write(uint16_t address, uint8_t value) {
 
 // Counts up while enabled, fires at $FFFF and goes on from 0.
 void ffeF8Scanline() {
-    FfeState& s = machine.boards.ffe;
+    WideIrqCounter& s = boardState<WideIrqCounter>();
     if (!s.irqEnabled) return;
     if (++s.irqCounter == 0xFFFF) takeIrq();
 }
+
+bool counterHolds(const uint8_t* bytes) { return allFlags(stagedRecord<WideIrqCounter>(bytes).irqEnabled); }
+
+// A reset selects CHR pages 0-7 without copying them in.
+constexpr ResetRow ChrUncopied{{0, 1, -2, -1}, ChrReset::Linear, true, false};
+
+}  // namespace
+
+extern constinit const BoardRow BandaiBoard{
+    .name = "Bandai",
+    .registers = {{0x6000, 0x600D}, {0x7FF0, 0x7FFD}, {0x8000, 0x800D}},
+    .resetBanks = ChrUncopied,
+    .write = bandaiWrite,
+    .record = recordOf<WideIrqCounter>(),
+    .recordHolds = counterHolds,
+    .scanline = bandaiScanline,
+};
+
+extern constinit const BoardRow FfeF8Board{
+    .name = "FFE F8xxx",
+    .registers = {{0x42FE, 0x42FF}, {0x4501, 0x4507}, {0x4510, 0x4517}},
+    .resetBanks = ChrUncopied,
+    .write = ffeF8Write,
+    .record = recordOf<WideIrqCounter>(),
+    .recordHolds = counterHolds,
+    .scanline = ffeF8Scanline,
+};
 
 }  // namespace varkel::boards

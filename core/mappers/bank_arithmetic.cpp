@@ -1,6 +1,6 @@
 #include "core/mappers/bank_arithmetic.h"
 
-#include "core/mappers/bank_switching.h"
+#include "core/mappers/bank_windows.h"
 
 namespace varkel::boards {
 

@@ -1,12 +1,12 @@
 // Board 90 (the Tekken 2 / MK4 hacks): four PRG registers, 9-bit CHR page
 // numbers loaded in two parts and an 8-bit scanline counter. Board 91
 // (HK-SF3): registers in $6000-$7FFF; any write above them shows the address.
+#include "core/mappers/boards_90_91.h"
+
 #include <cstdio>
 
-#include "core/cpu/cpu.h"
 #include "core/mappers/bank_arithmetic.h"
-#include "core/mappers/bank_switching.h"
-#include "core/mappers/boards.h"
+#include "core/mappers/board_row.h"
 #include "platform/host.h"
 
 namespace varkel::boards {
@@ -31,10 +31,8 @@ void showDebugBox(uint16_t address) {
     platform::host().messageBox(text, "Debug");
 }
 
-}  // namespace
-
 void mapper90Write(uint16_t address, uint8_t value) {
-    Mapper90State& s = machine.boards.mapper90;
+    ScanlineIrqCounter& irq = boardState<Mapper90State>().irq;
     switch (address & 0xFFF8) {
         case 0x8000:
             if (address <= 0x8003) switchPrgWindow(address & 3, maskedPrgBank(value));
@@ -44,24 +42,15 @@ void mapper90Write(uint16_t address, uint8_t value) {
         default: break;
     }
     switch (address) {
-        case 0xC000: s.irqCounter = value; break;
-        case 0xC001: s.irqLatch = value; break;
-        case 0xC002:
-            s.irqEnabled = 0;
-            s.irqCounter = s.irqLatch;
-            break;
-        case 0xC003: s.irqEnabled = 1; break;
+        case 0xC000: irq.writeCounter(value); break;
+        case 0xC001: irq.writeLatch(value); break;
+        case 0xC002: irq.disable(); break;
+        case 0xC003: irq.enable(); break;
         default: break;
     }
 }
 
-// Counts down while enabled; at 0 it fires once and stops.
-void mapper90Scanline() {
-    Mapper90State& s = machine.boards.mapper90;
-    if (!s.irqEnabled || --s.irqCounter != 0) return;
-    takeIrq();
-    s.irqEnabled = 0;
-}
+void mapper90Scanline() { boardState<Mapper90State>().irq.stepOnce(); }
 
 void mapper91Write(uint16_t address, uint8_t value) {
     if (address < 0x6000) return;
@@ -73,5 +62,25 @@ void mapper91Write(uint16_t address, uint8_t value) {
         showDebugBox(address);
     }
 }
+
+bool mapper90RecordHolds(const uint8_t* bytes) { return allFlags(stagedRecord<Mapper90State>(bytes).irq.enabled); }
+
+}  // namespace
+
+extern constinit const BoardRow Mapper90Board{
+    .name = "Board 90",
+    .registers = {{0x8000, 0xFFFF}},
+    .write = mapper90Write,
+    .record = recordOf<Mapper90State>(),
+    .recordHolds = mapper90RecordHolds,
+    .scanline = mapper90Scanline,
+};
+
+extern constinit const BoardRow Mapper91Board{
+    .name = "Board 91 (HK-SF3)",
+    .registers = {{0x6000, 0x7FFF}, {0x8000, 0xFFFF}},
+    .resetBanks = {{-2, -1, -2, -1}, ChrReset::Linear, true, true},
+    .write = mapper91Write,
+};
 
 }  // namespace varkel::boards

@@ -1,12 +1,14 @@
 // Boards whose registers are plain latches: one write sets a PRG bank, a CHR
-// bank and on some boards the mirroring.
+// bank and on some boards the mirroring. Also NROM, which has none.
+#include "core/mappers/discrete_boards.h"
+
+#include <cstring>
+
 #include "core/mappers/bank_arithmetic.h"
-#include "core/mappers/bank_switching.h"
-#include "core/mappers/boards.h"
+#include "core/mappers/bank_windows.h"
+#include "core/mappers/board_row.h"
 
-namespace varkel {
-
-namespace boards {
+namespace varkel::boards {
 
 namespace {
 
@@ -23,8 +25,6 @@ void switch32kAnd8k(int first, int page) {
 void switch16kLow(int first) { switchPrgRun(0, 2, first); }
 
 void switch8kChr(int page) { switchChrRun(0, 8, page); }
-
-}  // namespace
 
 void unromWrite(uint16_t address, uint8_t value) {
     if (address >= RomStart) switch16kLow(maskedPrgBank(2 * value));
@@ -77,7 +77,7 @@ void nina1Write(uint16_t address, uint8_t value) {
 
 // The bank field is bits 0, 1, 5 and 6; bit 7 chooses the order of the
 // 8 KB halves, and $8000 and $8003 also set the mirroring from bit 6.
-void multicart100Write(uint16_t address, uint8_t value) {
+void mapper15Write(uint16_t address, uint8_t value) {
     if (address < 0x8000 || address > 0x8003) return;
     static constexpr uint8_t FullOrder[2][4] = {{1, 0, 2, 3}, {0, 1, 3, 2}};
     const uint8_t q = static_cast<uint8_t>(2 * (value & 0x63));
@@ -97,10 +97,10 @@ void multicart100Write(uint16_t address, uint8_t value) {
 
 // unromMode (set at power-on) keeps the board in its first 128 KB; otherwise
 // the banks come from the part after it, 16 KB or 32 KB at a time.
-void multicart22Write(uint16_t address, uint8_t value) {
+void mapper230Write(uint16_t address, uint8_t value) {
     if (address < RomStart) return;
     constexpr int FirstMulticartBank = 16;
-    if (machine.boards.mapper230.unromMode) {
+    if (boardState<Mapper230State>().unromMode) {
         selectPrgRun(0, 2, 2 * (value & 7));
     } else {
         mirror(bitSet(value, 6) ? Mirroring::Vertical : Mirroring::Horizontal);
@@ -115,11 +115,106 @@ void multicart22Write(uint16_t address, uint8_t value) {
     applyPrgSelects();
 }
 
-}  // namespace boards
-
 // Mapper 99 switches its CHR with bit 2 of the controller strobe at $4016.
-void vsSystemPortWrite(uint8_t value) {
-    boards::switch8kChr((value & 4) ? 8 : 0);
+void vsSystemPortWrite(uint8_t value) { switch8kChr((value & 4) ? 8 : 0); }
+
+// The 22-in-1 comes up in UNROM mode or multicart mode by the count of
+// power-ons, and with the banks of that mode.
+void mapper230PowerCycle() {
+    Mapper230State& board = boardState<Mapper230State>();
+    static constexpr uint8_t ModeForCount[5] = {1, 0, 1, 0, 0};
+    board.unromMode = ModeForCount[board.powerCycleCount];
+    board.powerCycleCount = static_cast<uint8_t>((board.powerCycleCount + 1) % 5);
+    static constexpr int16_t UnromBanks[4] = {0, 1, 14, 15};
+    static constexpr int16_t MulticartBanks[4] = {16, 17, 78, 79};
+    std::memcpy(machine.banks.prgSelects, board.unromMode ? UnromBanks : MulticartBanks, sizeof UnromBanks);
+    applyPrgSelects();
 }
 
-}  // namespace varkel
+bool mapper230RecordHolds(const uint8_t* bytes) {
+    const Mapper230State s = stagedRecord<Mapper230State>(bytes);
+    return s.powerCycleCount <= 4 && allFlags(s.unromMode);
+}
+
+}  // namespace
+
+extern constinit const BoardRow NromBoard{.name = "NROM"};
+
+extern constinit const BoardRow UnromBoard{
+    .name = "UNROM",
+    .registers = {{0x8000, 0xFFFF}},
+    .write = unromWrite,
+};
+
+extern constinit const BoardRow CnromBoard{
+    .name = "CNROM",
+    .registers = {{0x8000, 0xFFFF}},
+    .write = cnromWrite,
+};
+
+extern constinit const BoardRow AoromBoard{
+    .name = "AOROM",
+    .registers = {{0x8000, 0xFFFF}},
+    .resetBanks = First32kReset,
+    .write = aoromWrite,
+};
+
+extern constinit const BoardRow FfeF3Board{
+    .name = "FFE F3xxx",
+    .registers = {{0x8000, 0xFFFF}},
+    .resetBanks = First32kReset,
+    .write = ffeF3Write,
+};
+
+extern constinit const BoardRow ColorDreamsBoard{
+    .name = "Color Dreams",
+    .registers = {{0x8000, 0xFFFF}},
+    .resetBanks = First32kReset,
+    .write = colorDreamsWrite,
+};
+
+extern constinit const BoardRow Mapper15Board{
+    .name = "100-in-1 multicart (15)",
+    .registers = {{0x8000, 0x8003}},
+    .resetBanks = First32kReset,
+    .write = mapper15Write,
+};
+
+extern constinit const BoardRow Nina1Board{
+    .name = "BNROM / NINA-001",
+    .registers = {{0x7FFD, 0x7FFF}, {0x8000, 0xFFFF}},
+    .resetBanks = First32kReset,
+    .write = nina1Write,
+};
+
+extern constinit const BoardRow GnromBoard{
+    .name = "GNROM",
+    .registers = {{0x8000, 0xFFFF}},
+    .resetBanks = First32kReset,
+    .write = gnromWrite,
+};
+
+extern constinit const BoardRow CamericaBoard{
+    .name = "Camerica",
+    .registers = {{0xC000, 0xFFFF}},
+    .write = camericaWrite,
+};
+
+extern constinit const BoardRow VsSystemBoard{
+    .name = "VS System",
+    .portWritten = vsSystemPortWrite,
+};
+
+// The power-on count outlives a power-on: it is what chooses the mode.
+extern constinit const BoardRow Mapper230Board{
+    .name = "22-in-1 multicart (230)",
+    .registers = {{0x8000, 0xFFFF}},
+    .resetBanks = {{KeepBank, KeepBank, KeepBank, KeepBank}, ChrReset::Keep, false, false},
+    .write = mapper230Write,
+    .record = recordOf<Mapper230State>(),
+    .recordHolds = mapper230RecordHolds,
+    .powerCycle = mapper230PowerCycle,
+    .keepsRecordOverPowerOn = true,
+};
+
+}  // namespace varkel::boards

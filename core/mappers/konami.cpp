@@ -1,8 +1,9 @@
 // Konami VRC2 type B (mapper 23) and VRC6 (mapper 24) with its scanline counter.
+#include "core/mappers/konami.h"
+
 #include "core/cpu/cpu.h"
 #include "core/mappers/bank_arithmetic.h"
-#include "core/mappers/bank_switching.h"
-#include "core/mappers/boards.h"
+#include "core/mappers/board_row.h"
 
 namespace varkel::boards {
 
@@ -12,7 +13,7 @@ namespace {
 // low half (all eight bits of it), odd ones the high half. Address bits 12,
 // 13 and 1 name the register, so $F000-$F003 repeat $B000-$B003.
 void vrc2ChrWrite(uint16_t address, uint8_t value) {
-    Vrc2State& s = machine.boards.vrc2;
+    Vrc2State& s = boardState<Vrc2State>();
     const int r = (((address + 0x1000) & 0x3000) >> 11) | ((address & 2) >> 1);
     if (address & 1) {
         s.chrHigh[r] = static_cast<uint8_t>(value << 4);
@@ -21,8 +22,6 @@ void vrc2ChrWrite(uint16_t address, uint8_t value) {
     }
     switchChrSlot(r, s.chrLow[r] | s.chrHigh[r]);
 }
-
-}  // namespace
 
 void vrc2Write(uint16_t address, uint8_t value) {
     static constexpr Mirroring Arrangements[4] = {Mirroring::Vertical, Mirroring::Horizontal,
@@ -39,7 +38,7 @@ void vrc2Write(uint16_t address, uint8_t value) {
 void vrc6Write(uint16_t address, uint8_t value) {
     static constexpr Mirroring Arrangements[4] = {Mirroring::Vertical, Mirroring::Horizontal,
                                                   Mirroring::SinglePage0, Mirroring::SinglePage1};
-    Vrc6State& s = machine.boards.vrc6;
+    Vrc6State& s = boardState<Vrc6State>();
     switch (address) {
         case 0x8000: switchPrgRun(0, 2, maskedPrgBank(2 * value)); break;
         case 0xB003: mirrorByCode(Arrangements, (value & 0x0C) >> 2); break;
@@ -55,12 +54,48 @@ void vrc6Write(uint16_t address, uint8_t value) {
 
 // Counts every line, enabled or not; fires once at 255 and then stops.
 void vrc6Scanline() {
-    Vrc6State& s = machine.boards.vrc6;
+    Vrc6State& s = boardState<Vrc6State>();
     ++s.irqCounter;
     if (!s.irqEnabled || s.irqCounter != 255) return;
     takeIrq();
     s.irqCounter = 0;
     s.irqEnabled = 0;
 }
+
+// Each high half holds its nibble in bits 4-7.
+bool vrc2RecordHolds(const uint8_t* bytes) {
+    const Vrc2State s = stagedRecord<Vrc2State>(bytes);
+    for (uint8_t high : s.chrHigh) {
+        if ((high & 0x0F) != 0) return false;
+    }
+    return true;
+}
+
+bool vrc6RecordHolds(const uint8_t* bytes) { return allFlags(stagedRecord<Vrc6State>(bytes).irqEnabled); }
+
+// VRC2's reset selects CHR pages 0-7 without copying them in; VRC6's leaves
+// its CHR selects alone.
+constexpr ResetRow ChrUncopied{{0, 1, -2, -1}, ChrReset::Linear, true, false};
+
+}  // namespace
+
+extern constinit const BoardRow Vrc2Board{
+    .name = "VRC2 type B",
+    .registers = {{0x8000, 0xFFFF}},
+    .resetBanks = ChrUncopied,
+    .write = vrc2Write,
+    .record = recordOf<Vrc2State>(),
+    .recordHolds = vrc2RecordHolds,
+};
+
+extern constinit const BoardRow Vrc6Board{
+    .name = "VRC6",
+    .registers = {{0x8000, 0xFFFF}},
+    .resetBanks = {{0, 1, -2, -1}, ChrReset::Keep, true, false},
+    .write = vrc6Write,
+    .record = recordOf<Vrc6State>(),
+    .recordHolds = vrc6RecordHolds,
+    .scanline = vrc6Scanline,
+};
 
 }  // namespace varkel::boards

@@ -2,15 +2,17 @@
 // registers, chosen by the address of that fifth write. The banks follow
 // from the four registers as a whole, as on the console: a mode change
 // brings the fixed bank of the new mode back at once.
+#include "core/mappers/mmc1.h"
+
 #include "core/mappers/bank_arithmetic.h"
-#include "core/mappers/bank_switching.h"
-#include "core/mappers/boards.h"
+#include "core/mappers/bank_windows.h"
+#include "core/mappers/board_row.h"
 
 namespace varkel::boards {
 
 namespace {
 
-Mmc1State& mmc1() { return machine.boards.mmc1; }
+Mmc1State& mmc1() { return boardState<Mmc1State>(); }
 
 uint8_t bit(uint8_t value, int n) { return (value >> n) & 1; }
 
@@ -99,8 +101,6 @@ constexpr Mmc1Register Registers[4] = {
     {&Mmc1State::prgBank, commitPrgBank},    // $E000
 };
 
-}  // namespace
-
 void mmc1Write(uint16_t address, uint8_t value) {
     if (address < 0x8000) return;
     Mmc1State& s = mmc1();
@@ -116,5 +116,21 @@ void mmc1Write(uint16_t address, uint8_t value) {
     s.shiftCount = 0;
     target.commit();
 }
+
+bool mmc1RecordHolds(const uint8_t* bytes) {
+    const Mmc1State s = stagedRecord<Mmc1State>(bytes);
+    return s.shiftCount <= 4 && allAtMost(31, s.shiftValue, s.control, s.chrBank0, s.chrBank1, s.prgBank) &&
+           allFlags(s.prgSwitchLow, s.prgSplit, s.chr4k, s.prgHighBlock);
+}
+
+}  // namespace
+
+extern constinit const BoardRow Mmc1Board{
+    .name = "MMC1",
+    .registers = {{0x8000, 0xFFFF}},
+    .write = mmc1Write,
+    .record = recordOf<Mmc1State>(),
+    .recordHolds = mmc1RecordHolds,
+};
 
 }  // namespace varkel::boards

@@ -2,23 +2,24 @@
 // registers behind a latch that follows the special tiles $FD and $FE the
 // renderer fetches. The half shows the register its latch names, so both a
 // register write and a latch change switch it.
-#include "core/mappers/bank_arithmetic.h"
-#include "core/mappers/bank_switching.h"
-#include "core/mappers/boards.h"
+#include "core/mappers/mmc2.h"
 
-namespace varkel {
+#include "core/mappers/bank_arithmetic.h"
+#include "core/mappers/board_row.h"
+
+namespace varkel::boards {
 
 namespace {
 
 constexpr uint8_t TileFd = 0xFD;
 constexpr uint8_t TileFe = 0xFE;
 
-Mmc2State& mmc2() { return machine.boards.mmc2; }
+Mmc2State& mmc2() { return boardState<Mmc2State>(); }
 
 void showHalf(int half) {
     const Mmc2State& s = mmc2();
     const uint8_t bank = s.chrBank[half][s.latch[half] == TileFe ? 1 : 0];
-    boards::switchChrRun(4 * half, 4, boards::maskedChrPage(4 * bank));
+    switchChrRun(4 * half, 4, maskedChrPage(4 * bank));
 }
 
 void chrRegisterWrite(int half, uint8_t tile, uint8_t value) {
@@ -33,15 +34,13 @@ void chrAndMirroringWrite(uint16_t address, uint8_t value) {
         case 0xC: chrRegisterWrite(0, TileFe, value); break;  // $C000
         case 0xD: chrRegisterWrite(1, TileFd, value); break;  // $D000
         case 0xE: chrRegisterWrite(1, TileFe, value); break;  // $E000
-        case 0xF: boards::mirror(value == 0 ? boards::Mirroring::Vertical : boards::Mirroring::Horizontal); break;
+        case 0xF: mirror(value == 0 ? Mirroring::Vertical : Mirroring::Horizontal); break;  // $F000
         default: break;
     }
 }
 
-}  // namespace
-
 // $A000: 8 KB at $8000; the last three stay fixed.
-void boards::mmc2Write(uint16_t address, uint8_t value) {
+void mmc2Write(uint16_t address, uint8_t value) {
     if ((address >> 12) == 0xA) {
         switchPrgWindow(0, maskedPrgBank(value & 0x0F));
     } else {
@@ -50,7 +49,7 @@ void boards::mmc2Write(uint16_t address, uint8_t value) {
 }
 
 // $A000: 16 KB at $8000; the last 16 KB stay fixed.
-void boards::mmc4Write(uint16_t address, uint8_t value) {
+void mmc4Write(uint16_t address, uint8_t value) {
     if ((address >> 12) == 0xA) {
         switchPrgRun(0, 2, maskedPrgBank(2 * (value & 0x0F)));
     } else {
@@ -59,7 +58,7 @@ void boards::mmc4Write(uint16_t address, uint8_t value) {
 }
 
 // The background table bit picks the latch, for sprite tiles as well.
-void mmc2TileFetched(uint8_t tile) {
+void tileFetched(uint8_t tile) {
     if (tile != TileFd && tile != TileFe) return;
     const int half = machine.ppu.backgroundTableHigh & 1;
     if (mmc2().latch[half] == tile) return;
@@ -67,4 +66,36 @@ void mmc2TileFetched(uint8_t tile) {
     showHalf(half);
 }
 
-}  // namespace varkel
+// Both latches come back at $FE; the reset banks then copy the halves in.
+void resetLatches() { mmc2().latch[0] = mmc2().latch[1] = TileFe; }
+
+bool latchesHold(const uint8_t* bytes) {
+    const Mmc2State s = stagedRecord<Mmc2State>(bytes);
+    const auto latchTile = [](uint8_t t) { return t == 0 || t == TileFd || t == TileFe; };
+    return latchTile(s.latch[0]) && latchTile(s.latch[1]);
+}
+
+}  // namespace
+
+extern constinit const BoardRow Mmc2Board{
+    .name = "MMC2",
+    .registers = {{0xA000, 0xFFFF}},
+    .resetBanks = {{0, -3, -2, -1}, ChrReset::Linear, true, true},
+    .write = mmc2Write,
+    .record = recordOf<Mmc2State>(),
+    .recordHolds = latchesHold,
+    .reset = resetLatches,
+    .tileFetched = tileFetched,
+};
+
+extern constinit const BoardRow Mmc4Board{
+    .name = "MMC4",
+    .registers = {{0xA000, 0xFFFF}},
+    .write = mmc4Write,
+    .record = recordOf<Mmc2State>(),
+    .recordHolds = latchesHold,
+    .reset = resetLatches,
+    .tileFetched = tileFetched,
+};
+
+}  // namespace varkel::boards

@@ -1,15 +1,16 @@
 // MMC3 (mapper 4) with its scanline counter, and the Tengen RAMBO-1
 // (mapper 64), which shares its state record and its CHR bank registers.
-#include "core/cpu/cpu.h"
+#include "core/mappers/mmc3.h"
+
 #include "core/mappers/bank_arithmetic.h"
-#include "core/mappers/bank_switching.h"
-#include "core/mappers/boards.h"
+#include "core/mappers/bank_windows.h"
+#include "core/mappers/board_row.h"
 
 namespace varkel::boards {
 
 namespace {
 
-Mmc3State& mmc3() { return machine.boards.mmc3; }
+Mmc3State& mmc3() { return boardState<Mmc3State>(); }
 
 uint8_t bit(uint8_t value, int n) { return (value >> n) & 1; }
 
@@ -62,8 +63,6 @@ void rambo1BankData(uint8_t value) {
     }
 }
 
-}  // namespace
-
 void mmc3Write(uint16_t address, uint8_t value) {
     if (address < 0x8000) return;
     Mmc3State& s = mmc3();
@@ -79,25 +78,15 @@ void mmc3Write(uint16_t address, uint8_t value) {
         case 0x8001: mmc3BankData(value); break;
         case 0xA000: mirrorFromBit0(value); break;
         case 0xA001: machine.cartridge.sramEnabled = bit(value, 7); break;
-        case 0xC000: s.irqCounter = value; break;
-        case 0xC001: s.irqLatch = value; break;
-        case 0xE000:
-            s.irqEnabled = 0;
-            s.irqCounter = s.irqLatch;
-            break;
-        case 0xE001: s.irqEnabled = 1; break;
+        case 0xC000: s.irq.writeCounter(value); break;
+        case 0xC001: s.irq.writeLatch(value); break;
+        case 0xE000: s.irq.disable(); break;
+        case 0xE001: s.irq.enable(); break;
     }
 }
 
-// Only lines with the background on, outside VBlank, count; on reaching 0 the
-// counter fires (when enabled) and goes to 255, not back to the latch.
-void mmc3Scanline() {
-    Mmc3State& s = mmc3();
-    if (!machine.ppu.vblankPeriod && machine.ppu.showBackground) --s.irqCounter;
-    if (s.irqCounter != 0) return;
-    if (s.irqEnabled) takeIrq();
-    s.irqCounter = 255;
-}
+// Only lines with the background on, outside VBlank, count.
+void mmc3Scanline() { mmc3().irq.stepRepeating(!machine.ppu.vblankPeriod && machine.ppu.showBackground); }
 
 void rambo1Write(uint16_t address, uint8_t value) {
     switch (address) {
@@ -107,5 +96,34 @@ void rambo1Write(uint16_t address, uint8_t value) {
         default: break;
     }
 }
+
+bool holdsRegisters(const Mmc3State& s, int lastBankIndex) {
+    return s.bankIndex <= lastBankIndex && allFlags(s.prgSwap, s.chrInvert, s.irq.enabled);
+}
+
+bool mmc3RecordHolds(const uint8_t* bytes) { return holdsRegisters(stagedRecord<Mmc3State>(bytes), 7); }
+
+bool rambo1RecordHolds(const uint8_t* bytes) { return holdsRegisters(stagedRecord<Mmc3State>(bytes), 15); }
+
+}  // namespace
+
+extern constinit const BoardRow Mmc3Board{
+    .name = "MMC3",
+    .registers = {{0x8000, 0xFFFF}},
+    .write = mmc3Write,
+    .record = recordOf<Mmc3State>(),
+    .recordHolds = mmc3RecordHolds,
+    .scanline = mmc3Scanline,
+    .savesWithoutBattery = true,
+};
+
+extern constinit const BoardRow Rambo1Board{
+    .name = "RAMBO-1",
+    .registers = {{0x8000, 0xFFFF}},
+    .resetBanks = {{-1, KeepBank, -1, -1}, ChrReset::Linear, true, true},
+    .write = rambo1Write,
+    .record = recordOf<Mmc3State>(),
+    .recordHolds = rambo1RecordHolds,
+};
 
 }  // namespace varkel::boards

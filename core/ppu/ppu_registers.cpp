@@ -2,7 +2,7 @@
 
 #include "core/record/keyed_table.h"
 #include "core/record/machine_state.h"
-#include "core/mappers/bank_switching.h"
+#include "core/mappers/bank_windows.h"
 
 namespace varkel {
 

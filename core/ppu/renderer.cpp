@@ -7,7 +7,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "core/mappers/bank_switching.h"
 #include "core/ppu/pattern_row.h"
 #include "core/ppu/picture_conversion.h"
 
@@ -66,7 +65,8 @@ constexpr uint8_t FlipVertical = 0x80;
 
 int patternTable(bool high) { return high ? 0x1000 : 0; }
 
-bool tileHookWanted() { return machine.cartridge.mapperNumber == 9 || machine.cartridge.mapperNumber == 10; }
+// The board watches the tiles fetched (MMC2, MMC4): asked once a line.
+bool tileHookWanted() { return machine.boardHooks.tileFetched != nullptr; }
 
 // --- Sprites ----------------------------------------------------------------
 
@@ -81,7 +81,7 @@ void drawSprite(uint8_t* row, const uint8_t* sprite, uint8_t r, bool tileHook) {
         const bool lowerHalf = ((r & 8) != 0) != flipV;
         tile = static_cast<uint8_t>((tileNumber & 0xFE) + (lowerHalf ? 1 : 0));
     }
-    if (tileHook) mmc2TileFetched(tile);
+    if (tileHook) machine.boardHooks.tileFetched(tile);
     const int fineRow = flipV ? 7 - (r & 7) : r & 7;
     const uint8_t* pattern = machine.ppuMemory.PatternMemory + table + tile * 16 + fineRow;
     drawPatternRow(row + sprite[3], pattern[0], pattern[8], attributes & FlipHorizontal,
@@ -215,7 +215,7 @@ struct BackgroundLine {
 uint8_t* drawTileRun(uint8_t* out, const BackgroundLine& line, const NameTableRow& window, int c, int count) {
     for (const int end = c + count; c < end; ++c, out += 8) {
         const uint8_t tile = window.tiles[c];
-        if (line.tileHook) mmc2TileFetched(tile);
+        if (line.tileHook) machine.boardHooks.tileFetched(tile);
         const int shift = line.attributeRowShift + 2 * ((c >> 1) & 1);
         const PaletteWords& palette = line.palettes[(window.attributes[c >> 2] >> shift) & 3];
         drawPatternRow(out, line.patterns[tile * 16], line.patterns[tile * 16 + 8], false, palette);

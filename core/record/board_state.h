@@ -1,5 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <new>
+#include <type_traits>
 
 namespace varkel {
 
@@ -13,84 +16,44 @@ struct BankTable {
     int16_t chrSelects[8] = {};
 };
 
-// The console's MMC1 starts, and returns at every reset write, in PRG mode 3:
-// 16 KB switched at $8000, the last 16 KB fixed at $C000.
-constexpr uint8_t Mmc1PrgMode3 = 0x0C;
+// Room for the largest board's registers and counters; boards with a
+// kilobyte of their own RAM (MMC5's ExRAM) must fit too.
+constexpr size_t BoardStateBytes = 2048;
 
-struct Mmc1State {
-    uint8_t shiftValue = 0;
-    uint8_t shiftCount = 0;
-    uint8_t control = Mmc1PrgMode3;
-    uint8_t chrBank0 = 0;
-    uint8_t chrBank1 = 0;
-    uint8_t prgBank = 0;
-    uint8_t prgSwitchLow = 1;  // control bit 2: the 16 KB switch goes to $8000
-    uint8_t prgSplit = 1;      // control bit 3: 16 KB PRG mode
-    uint8_t chr4k = 0;         // control bit 4: two 4 KB CHR banks
-    uint8_t prgHighBlock = 0;  // chrBank0 bit 4: the upper 256 KB of PRG
-};
-
-struct Mmc3State {
-    uint8_t bankIndex = 0;
-    uint8_t irqCounter = 0;
-    uint8_t irqLatch = 0;
-    uint8_t irqEnabled = 0;
-    uint8_t prgSwap = 0;
-    uint8_t chrInvert = 0;
-};
-
-// MMC2 and MMC4: the latch of each pattern half and its two CHR registers,
-// one for tile $FD and one for $FE (4 KB bank numbers).
-struct Mmc2State {
-    uint8_t latch[2] = {};
-    uint8_t chrBank[2][2] = {};  // [half][0: $FD, 1: $FE]
-};
-
-// Konami VRC2 type B (mapper 23): the two nibbles of each CHR register.
-struct Vrc2State {
-    uint8_t chrLow[8] = {};
-    uint8_t chrHigh[8] = {};
-};
-
-// Konami VRC6 (mapper 24): a scanline counter that fires when it reaches 255.
-struct Vrc6State {
-    uint8_t irqCounter = 0;
-    uint8_t irqEnabled = 0;
-};
-
-// The 16-bit scanline counters of the Bandai (mapper 16) and FFE F8xxx
-// (mapper 17) boards.
-struct WideIrqCounter {
-    uint16_t irqCounter = 0;
-    uint8_t irqEnabled = 0;
-};
-using BandaiState = WideIrqCounter;
-using FfeState = WideIrqCounter;
-
-// Board 90: an 8-bit down-counter with a reload latch.
-struct Mapper90State {
-    uint8_t irqCounter = 0;
-    uint8_t irqLatch = 0;
-    uint8_t irqEnabled = 0;
-};
-
-struct Mapper230State {
-    uint8_t powerCycleCount = 0;
-    uint8_t unromMode = 0;
-};
-
-// Registers and counters of every board. Only Mmc1State and Mmc3State are
-// cleared by a power-on; the rest keep what the last cartridge left.
+// The registers and counters of the board in the slot: each board's file
+// declares its own record, and only the active board's lives here. A power-on
+// starts it fresh (see the board's row for what it keeps), so no board ever
+// sees another one's bytes.
 struct BoardState {
-    Mmc1State mmc1;
-    Mmc3State mmc3;
-    Mmc2State mmc2;
-    Vrc2State vrc2;
-    Vrc6State vrc6;
-    BandaiState bandai;
-    FfeState ffe;
-    Mapper90State mapper90;
-    Mapper230State mapper230;
+    alignas(8) uint8_t bytes[BoardStateBytes] = {};
+    uint8_t mapper = 0;  // the board whose record the bytes hold
+
+    template <class Record>
+    static constexpr bool Fits = sizeof(Record) <= BoardStateBytes && alignof(Record) <= 8 &&
+                                 std::is_trivially_copyable_v<Record>;
+
+    // Puts a fresh record, its default member values applied, in place of
+    // whatever the bytes held.
+    template <class Record>
+    void start() {
+        static_assert(Fits<Record>, "a board's record must fit the slot and copy as plain bytes");
+        for (uint8_t& b : bytes) b = 0;
+        ::new (static_cast<void*>(bytes)) Record{};
+    }
+
+    template <class Record>
+    Record& as() {
+        static_assert(Fits<Record>, "a board's record must fit the slot and copy as plain bytes");
+        return *std::launder(reinterpret_cast<Record*>(bytes));
+    }
+};
+
+// What the chips outside the boards call on the active board, set from its
+// row at power-on, so that they need not know which board it is. Pointers,
+// never saved: a state loads only onto the cartridge it was saved from.
+struct BoardHooks {
+    void (*tileFetched)(uint8_t tile) = nullptr;     // every pattern tile the renderer fetches
+    void (*portWritten)(uint8_t value) = nullptr;    // every write of the controller strobe, $4016
 };
 
 }  // namespace varkel

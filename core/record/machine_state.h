@@ -123,6 +123,7 @@ struct MachineState {
     InputState input;
     GenieTable genie;
     BoardState boards;
+    BoardHooks boardHooks;
     TimingMode timing;
     FrameLoop frame;
     FrameBuffer frameBuffer;

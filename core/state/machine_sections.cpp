@@ -4,7 +4,7 @@
 #include <cstring>
 #include <functional>
 
-#include "core/mappers/bank_switching.h"
+#include "core/mappers/bank_windows.h"
 #include "platform/host.h"
 
 namespace varkel {

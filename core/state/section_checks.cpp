@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "core/mappers/board_registry.h"
 #include "core/record/timing_modes.h"
 #include "core/state/machine_sections.h"
 
@@ -182,21 +183,8 @@ bool joypad2Position(const Staged& s) { return serialPosition(s, "JOY2POS"); }
 bool joypad1Strobe(const Staged& s) { return flags({s.get<uint8_t>("JOY1STRB")}); }
 bool joypad2Strobe(const Staged& s) { return flags({s.get<uint8_t>("JOY2STRB")}); }
 
-// Mapper 64 has sixteen bank registers; MMC3 eight.
-bool boardRegisters(const Staged& s) {
-    const BoardState b = s.get<BoardState>("BOARDS");
-    const int64_t lastBankIndex = machine.cartridge.mapperNumber == 64 ? 15 : 7;
-    const auto latchTile = [](uint8_t t) { return t == 0 || t == 0xFD || t == 0xFE; };
-    const auto highNibble = [](uint8_t v) { return (v & 0x0F) == 0; };
-    return within({{b.mmc1.shiftCount, 0, 4}, {b.mmc1.shiftValue, 0, 31}, {b.mmc1.control, 0, 31},
-                   {b.mmc1.chrBank0, 0, 31}, {b.mmc1.chrBank1, 0, 31}, {b.mmc1.prgBank, 0, 31},
-                   {b.mmc3.bankIndex, 0, lastBankIndex}, {b.mapper230.powerCycleCount, 0, 4}}) &&
-           flags({b.mmc1.prgSwitchLow, b.mmc1.prgSplit, b.mmc1.chr4k, b.mmc1.prgHighBlock, b.mmc3.irqEnabled,
-                  b.mmc3.prgSwap, b.mmc3.chrInvert, b.vrc6.irqEnabled, b.bandai.irqEnabled, b.ffe.irqEnabled,
-                  b.mapper90.irqEnabled, b.mapper230.unromMode}) &&
-           std::all_of(std::begin(b.mmc2.latch), std::end(b.mmc2.latch), latchTile) &&
-           std::all_of(std::begin(b.vrc2.chrHigh), std::end(b.vrc2.chrHigh), highNibble);
-}
+// The cartridge's board, with values its own row's check accepts.
+bool boardRecord(const Staged& s) { return boardStateHolds(s.get<BoardState>("BOARDS")); }
 
 bool timingMode(const Staged& s) {
     const TimingMode timing = stagedTiming(s);
@@ -247,7 +235,7 @@ constexpr SectionCheck SectionChecks[] = {
     {"JOY2LAT", joypad2Latches},
     {"JOY2POS", joypad2Position},
     {"JOY2STRB", joypad2Strobe},
-    {"BOARDS", boardRegisters},
+    {"BOARDS", boardRecord},
     {"SCANLINE", scanline},
     {"SKIPCNT", skipCounter},
     {"GENIE", genieCodes},

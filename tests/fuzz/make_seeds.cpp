@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/mappers/bank_switching.h"
+#include "core/mappers/board_registry.h"
 #include "tests/fuzz/seed_cartridges.h"
 
 int main(int argc, char** argv) {

@@ -7,7 +7,7 @@
 #include "core/machine/frame_loop.h"
 #include "core/record/machine_state.h"
 #include "core/machine/run_control.h"
-#include "core/mappers/bank_switching.h"
+#include "core/mappers/board_registry.h"
 #include "core/state/state_file.h"
 #include "platform/headless/headless_host.h"
 #include "tests/fuzz/fuzz_session.h"

@@ -7,7 +7,7 @@
 #include "core/cpu/cpu_bus.h"
 #include "core/input/game_genie.h"
 #include "core/machine/run_control.h"
-#include "core/mappers/bank_switching.h"
+#include "core/mappers/bank_windows.h"
 #include "tests/support/machine_fixture.h"
 
 namespace varkel::test {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/cpu/cpu_bus.h"
-#include "core/mappers/bank_switching.h"
+#include "core/mappers/bank_windows.h"
 #include "tests/support/machine_fixture.h"
 
 namespace varkel::test {

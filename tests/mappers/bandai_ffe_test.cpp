@@ -1,3 +1,5 @@
+#include "core/mappers/bandai_ffe.h"
+#include "core/mappers/board_row.h"
 #include "tests/mappers/board_fixture.h"
 
 namespace varkel::test {
@@ -30,30 +32,29 @@ const RegisterCase BandaiFfeCases[] = {
 };
 BOARD_REGISTER_TABLE(BandaiFfe, BandaiFfeCases);
 
-bool bandaiIs(int counter, bool enabled) {
-    return machine.boards.bandai.irqCounter == counter && machine.boards.bandai.irqEnabled == enabled;
-}
-bool ffeIs(int counter, bool enabled) {
-    return machine.boards.ffe.irqCounter == counter && machine.boards.ffe.irqEnabled == enabled;
+// Both boards keep the same record.
+bool counterIs(int counter, bool enabled) {
+    const boards::WideIrqCounter& s = boardState<boards::WideIrqCounter>();
+    return s.irqCounter == counter && s.irqEnabled == enabled;
 }
 
 const CounterCase WideCounters[] = {
     {.name = "BandaiFiresAtZeroAndAgainAfterAWrap", .mapper = 16,
      .writes = {{0x800B, 0x34}, {0x800C, 0x12}, {0x800A, 1}}, .irqSteps = {0x1234, 0x1234 + 0x10000},
-     .steps = 0x1234 + 0x10000, .settled = [] { return bandaiIs(0, true); }},
+     .steps = 0x1234 + 0x10000, .settled = [] { return counterIs(0, true); }},
     {.name = "BandaiStoppedCounterHolds", .mapper = 16,
      .writes = {{0x800B, 2}, {0x800C, 0}, {0x800A, 1}, {0x600A, 0}}, .irqSteps = {}, .steps = 10,
-     .settled = [] { return bandaiIs(2, false); }},
+     .settled = [] { return counterIs(2, false); }},
     {.name = "BandaiResumesFromItsValue", .mapper = 16,
      .writes = {{0x800B, 9}, {0x800C, 0}, {0x600A, 0}, {0x7FFA, 1}}, .irqSteps = {9}, .steps = 20,
-     .settled = [] { return bandaiIs(0, true); }},
+     .settled = [] { return counterIs(0, true); }},
     {.name = "FfeFiresAtFFFFAndAgainAfterAWrap", .mapper = 17, .writes = {{0x4502, 0xFE}, {0x4503, 0xFF}},
-     .irqSteps = {1, 1 + 0x10000}, .steps = 1 + 0x10000, .settled = [] { return ffeIs(0xFFFF, true); }},
+     .irqSteps = {1, 1 + 0x10000}, .steps = 1 + 0x10000, .settled = [] { return counterIs(0xFFFF, true); }},
     {.name = "FfeStopKeepsTheValue", .mapper = 17, .writes = {{0x4502, 0xFE}, {0x4503, 0xFF}, {0x4501, 0}},
-     .irqSteps = {}, .steps = 10, .settled = [] { return ffeIs(0xFFFE, false); }},
+     .irqSteps = {}, .steps = 10, .settled = [] { return counterIs(0xFFFE, false); }},
     {.name = "FfeHighByteRestarts", .mapper = 17,
      .writes = {{0x4502, 0xF0}, {0x4503, 0xFF}, {0x4501, 0}, {0x4503, 0xFF}}, .irqSteps = {15}, .steps = 20,
-     .settled = [] { return ffeIs(0xFFFF, true); }},
+     .settled = [] { return counterIs(0xFFFF, true); }},
 };
 BOARD_COUNTER_TABLE(BandaiFfe, WideCounters);
 

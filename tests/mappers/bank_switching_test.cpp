@@ -4,7 +4,8 @@
 
 #include "core/cpu/cpu_bus.h"
 #include "core/machine/run_control.h"
-#include "core/mappers/bank_switching.h"
+#include "core/mappers/bank_windows.h"
+#include "core/mappers/board_registry.h"
 #include "tests/support/machine_fixture.h"
 
 namespace varkel::test {

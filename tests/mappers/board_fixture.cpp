@@ -8,7 +8,7 @@
 #include "core/machine/frame_loop.h"
 #include "core/machine/cartridge_loader.h"
 #include "core/machine/run_control.h"
-#include "core/mappers/bank_switching.h"
+#include "core/mappers/bank_windows.h"
 
 namespace varkel::test {
 

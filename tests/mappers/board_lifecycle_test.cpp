@@ -1,5 +1,10 @@
+#include <algorithm>
+#include <iterator>
+
 #include "core/machine/frame_loop.h"
 #include "core/machine/run_control.h"
+#include "core/mappers/board_row.h"
+#include "core/mappers/mmc3.h"
 #include "tests/mappers/board_fixture.h"
 
 namespace varkel::test {
@@ -7,35 +12,33 @@ namespace {
 
 using BoardLifecycleTest = BoardTest;
 
-// Only MMC1 and MMC3 start clean at a power-on (MMC1 in PRG mode 3, as the
-// console's does); every other board keeps what the last cartridge left until
-// the game writes it.
-TEST_F(BoardLifecycleTest, PowerOnClearsOnlyMmc1AndMmc3) {
-    insertCartridge(4);
-    BoardState& boards = machine.boards;
-    boards.mmc1.shiftCount = 3;
-    boards.mmc1.prgSplit = 0;
-    boards.mmc1.control = 0x10;
-    boards.mmc3.irqLatch = 9;
-    boards.mmc3.chrInvert = 1;
-    boards.vrc2.chrHigh[4] = 0x30;
-    boards.vrc6 = {.irqCounter = 7, .irqEnabled = 1};
-    boards.bandai = {.irqCounter = 0x1234, .irqEnabled = 1};
-    boards.ffe = {.irqCounter = 0x4321, .irqEnabled = 1};
-    boards.mapper90 = {.irqCounter = 1, .irqLatch = 2, .irqEnabled = 1};
-
-    powerOn();
-    EXPECT_EQ(boards.mmc1.shiftCount, 0);
-    EXPECT_EQ(boards.mmc1.prgSplit, 1);
-    EXPECT_EQ(boards.mmc1.control, 0x0C);
-    EXPECT_EQ(boards.mmc3.irqLatch, 0);
-    EXPECT_EQ(boards.mmc3.chrInvert, 0);
-    EXPECT_EQ(boards.vrc2.chrHigh[4], 0x30);
-    EXPECT_EQ(boards.vrc6.irqCounter, 7);
-    EXPECT_EQ(boards.bandai.irqCounter, 0x1234);
-    EXPECT_EQ(boards.ffe.irqCounter, 0x4321);
-    EXPECT_EQ(boards.mapper90.irqLatch, 2);
-    EXPECT_EQ(boards.mapper90.irqEnabled, 1);
+// A power-on starts the board's record fresh (MMC1 in PRG mode 3, as the
+// console's does), whatever this board or the one before it left there.
+TEST_F(BoardLifecycleTest, PowerOnStartsTheBoardsRecordFresh) {
+    struct FreshCase {
+        const char* board;
+        uint8_t mapper;
+        std::vector<BusWrite> writes;
+    };
+    const FreshCase cases[] = {
+        {"MMC1", 1, {{0x8000, 1}, {0x8000, 1}}},  // two bits into the serial port
+        {"MMC3", 4, {{0x8000, 0xC3}, {0xC001, 9}, {0xE001, 0}}},
+        {"VRC2", 23, {{0xB001, 3}}},
+        {"VRC6", 24, {{0xF000, 7}, {0xF001, 1}}},
+        {"Bandai", 16, {{0x800B, 0x34}, {0x800C, 0x12}, {0x800A, 1}}},
+        {"FFE F8xxx", 17, {{0x4502, 0x21}, {0x4503, 0x43}}},
+        {"Board 90", 90, {{0xC000, 1}, {0xC001, 2}, {0xC003, 0}}},
+    };
+    for (const FreshCase& c : cases) {
+        SCOPED_TRACE(c.board);
+        insertCartridge(c.mapper);  // over the record the case before left
+        const BoardState fresh = machine.boards;
+        write(c.writes);
+        EXPECT_FALSE(std::equal(fresh.bytes, std::end(fresh.bytes), machine.boards.bytes)) << "the writes reach the record";
+        powerOn();
+        EXPECT_TRUE(std::equal(fresh.bytes, std::end(fresh.bytes), machine.boards.bytes));
+        EXPECT_EQ(machine.boards.mapper, c.mapper);
+    }
 }
 
 TEST_F(BoardLifecycleTest, WarmResetKeepsTheMmc3CounterCounting) {
@@ -44,9 +47,10 @@ TEST_F(BoardLifecycleTest, WarmResetKeepsTheMmc3CounterCounting) {
     machine.ppu.showBackground = 1;
     nextScanline();
     warmReset();
-    EXPECT_EQ(machine.boards.mmc3.irqCounter, 2);
-    EXPECT_EQ(machine.boards.mmc3.irqEnabled, 1);
-    EXPECT_EQ(machine.boards.mmc3.chrInvert, 1);
+    const boards::Mmc3State& mmc3 = boardState<boards::Mmc3State>();
+    EXPECT_EQ(mmc3.irq.counter, 2);
+    EXPECT_EQ(mmc3.irq.enabled, 1);
+    EXPECT_EQ(mmc3.chrInvert, 1);
 }
 
 // The VRC2 reset selects pages 0-7 but keeps both halves of each register.

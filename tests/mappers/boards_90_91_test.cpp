@@ -1,4 +1,6 @@
 #include "core/cpu/cpu_bus.h"
+#include "core/mappers/board_row.h"
+#include "core/mappers/boards_90_91.h"
 #include "tests/mappers/board_fixture.h"
 
 namespace varkel::test {
@@ -25,7 +27,8 @@ const RegisterCase Boards90And91Cases[] = {
 BOARD_REGISTER_TABLE(Boards90And91, Boards90And91Cases);
 
 bool mapper90Is(int counter, bool enabled) {
-    return machine.boards.mapper90.irqCounter == counter && machine.boards.mapper90.irqEnabled == enabled;
+    const boards::ScanlineIrqCounter& irq = boardState<boards::Mapper90State>().irq;
+    return irq.counter == counter && irq.enabled == enabled;
 }
 
 const CounterCase Mapper90Counters[] = {

@@ -1,3 +1,5 @@
+#include "core/mappers/board_row.h"
+#include "core/mappers/konami.h"
 #include "tests/mappers/board_fixture.h"
 
 namespace varkel::test {
@@ -43,7 +45,8 @@ const RegisterCase KonamiCases[] = {
 BOARD_REGISTER_TABLE(Konami, KonamiCases);
 
 bool vrc6Is(int counter, bool enabled) {
-    return machine.boards.vrc6.irqCounter == counter && machine.boards.vrc6.irqEnabled == enabled;
+    const boards::Vrc6State& s = boardState<boards::Vrc6State>();
+    return s.irqCounter == counter && s.irqEnabled == enabled;
 }
 
 const CounterCase Vrc6Counters[] = {

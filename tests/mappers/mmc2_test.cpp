@@ -1,9 +1,12 @@
 #include "core/machine/run_control.h"
-#include "core/mappers/bank_switching.h"
+#include "core/mappers/board_row.h"
+#include "core/mappers/mmc2.h"
 #include "tests/mappers/board_fixture.h"
 
 namespace varkel::test {
 namespace {
+
+boards::Mmc2State& mmc2() { return boardState<boards::Mmc2State>(); }
 
 // After a reset both latches hold $FE. 128 KB PRG (reset 0, 13, 14, 15) and
 // 128 KB CHR. Each half ($0000 and $1000) shows 4 KB from the register its
@@ -34,28 +37,28 @@ TEST_F(Mmc2Test, BackgroundTableBitPicksTheLatchATileMoves) {
     insertCartridge(9);
     write({{0xB000, 1}, {0xC000, 7}, {0xD000, 3}, {0xE000, 6}});
     EXPECT_EQ(chrSelects(), (ChrPages{28, 29, 30, 31, 24, 25, 26, 27}));
-    mmc2TileFetched(0xFD);  // background table low: latch 0
-    EXPECT_EQ(machine.boards.mmc2.latch[0], 0xFD);
-    EXPECT_EQ(machine.boards.mmc2.latch[1], 0xFE);
+    machine.boardHooks.tileFetched(0xFD);  // background table low: latch 0
+    EXPECT_EQ(mmc2().latch[0], 0xFD);
+    EXPECT_EQ(mmc2().latch[1], 0xFE);
     EXPECT_EQ(chrSelects(), (ChrPages{4, 5, 6, 7, 24, 25, 26, 27}));
 
     machine.ppu.backgroundTableHigh = 1;
-    mmc2TileFetched(0xFD);
-    mmc2TileFetched(0x20);  // other tiles leave the latches alone
+    machine.boardHooks.tileFetched(0xFD);
+    machine.boardHooks.tileFetched(0x20);  // other tiles leave the latches alone
     EXPECT_EQ(chrSelects(), (ChrPages{4, 5, 6, 7, 12, 13, 14, 15}));
-    mmc2TileFetched(0xFE);
-    EXPECT_EQ(machine.boards.mmc2.latch[1], 0xFE);
-    EXPECT_EQ(machine.boards.mmc2.latch[0], 0xFD);
+    machine.boardHooks.tileFetched(0xFE);
+    EXPECT_EQ(mmc2().latch[1], 0xFE);
+    EXPECT_EQ(mmc2().latch[0], 0xFD);
     EXPECT_EQ(chrSelects(), (ChrPages{4, 5, 6, 7, 24, 25, 26, 27}));
     EXPECT_TRUE(copiesMatchWindows());
 }
 
 TEST_F(Mmc2Test, ResetSetsBothLatchesToFe) {
     insertCartridge(9);
-    machine.boards.mmc2.latch[0] = machine.boards.mmc2.latch[1] = 0xFD;
+    mmc2().latch[0] = mmc2().latch[1] = 0xFD;
     warmReset();
-    EXPECT_EQ(machine.boards.mmc2.latch[0], 0xFE);
-    EXPECT_EQ(machine.boards.mmc2.latch[1], 0xFE);
+    EXPECT_EQ(mmc2().latch[0], 0xFE);
+    EXPECT_EQ(mmc2().latch[1], 0xFE);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "core/cpu/cpu_bus.h"
 #include "core/machine/run_control.h"
+#include "core/mappers/board_row.h"
+#include "core/mappers/mmc3.h"
 #include "tests/mappers/board_fixture.h"
 
 namespace varkel::test {
@@ -46,7 +48,7 @@ const RegisterCase Mmc3Cases[] = {
 };
 BOARD_REGISTER_TABLE(Mmc3, Mmc3Cases);
 
-bool mmc3CounterAt(int value) { return machine.boards.mmc3.irqCounter == value; }
+bool mmc3CounterAt(int value) { return boardState<boards::Mmc3State>().irq.counter == value; }
 
 const CounterCase Mmc3Counters[] = {
     {.name = "LatchTenFiresOncePerFrame", .mapper = 4, .writes = {{0xC001, 10}, {0xE000, 0}, {0xE001, 0}},

@@ -6,7 +6,7 @@
 
 #include "core/cpu/cpu_bus.h"
 #include "core/machine/frame_loop.h"
-#include "core/mappers/bank_switching.h"
+#include "core/mappers/bank_windows.h"
 #include "core/machine/run_control.h"
 #include "core/ppu/ppu_registers.h"
 #include "tests/support/machine_fixture.h"

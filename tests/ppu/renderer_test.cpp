@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "core/machine/frame_loop.h"
-#include "core/mappers/bank_switching.h"
+#include "core/mappers/bank_windows.h"
+#include "core/mappers/board_registry.h"
+#include "core/mappers/mmc2.h"
 #include "core/ppu/display_output.h"
 #include "core/ppu/renderer.h"
 #include "tests/support/machine_fixture.h"
@@ -178,15 +180,16 @@ TEST_F(RendererTest, TheTileHookSeesTheTilesInDrawingOrder) {
         {"front sprite after the background", 0, 0xFE, 0, 0xFD, 0xFD},
     };
     machine.cartridge.mapperNumber = 9;
+    powerOnBoard();
     for (const HookCase& c : cases) {
-        machine.boards.mmc2.latch[0] = 0;
+        boardState<boards::Mmc2State>().latch[0] = 0;
         std::memset(machine.ppu.oam, 0xF0, sizeof machine.ppu.oam);
         if (c.behind) sprite(1, 20, c.behind, 0x20, 50);
         if (c.front) sprite(2, 20, c.front, 0x00, 60);
         nameTableTile(0x2000 + 32 * 3 + 2, c.left);
         nameTableTile(0x2000 + 32 * 3 + 20, c.right);
         drawLine(20);
-        EXPECT_EQ(machine.boards.mmc2.latch[0], c.latch) << c.what;
+        EXPECT_EQ(boardState<boards::Mmc2State>().latch[0], c.latch) << c.what;
     }
 }
 

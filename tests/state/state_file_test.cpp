@@ -11,8 +11,11 @@
 #include "core/input/game_genie.h"
 #include "core/machine/cartridge_loader.h"
 #include "core/machine/frame_loop.h"
-#include "core/state/machine_sections.h"
 #include "core/machine/state_commands.h"
+#include "core/mappers/discrete_boards.h"
+#include "core/mappers/mmc1.h"
+#include "core/mappers/mmc3.h"
+#include "core/state/machine_sections.h"
 #include "core/state/state_file.h"
 #include "tests/state/state_fixture.h"
 
@@ -196,7 +199,9 @@ const RefusalCase Refusals[] = {
     {"FlippedHeaderByte", false, [](auto& f) { f[16] ^= 0x01; }, "This state file is damaged."},
     {"TrailingBytes", false, [](auto& f) { f.push_back(0); }, "This state file is damaged."},
     {"NewerVersion", false, [](auto& f) { f[8] = 4; }, "This state was written by a newer version of Varkel."},
-    {"OlderVersion", false, [](auto& f) { f[8] = 2; },
+    {"OlderVersion", false, [](auto& f) { f[8] = 1; },
+     "This state was written by an older version of Varkel, whose states this one cannot load."},
+    {"VersionTwo", false, [](auto& f) { f[8] = 2; },
      "This state was written by an older version of Varkel, whose states this one cannot load."},
     {"TimingByteOtherThanTheBody", false, [](auto& f) { f[17] = 1, f = repacked(f, [](std::vector<uint8_t>&) {}); },
      "This state file is damaged."},
@@ -221,6 +226,7 @@ struct ImpossibleValue {
     const char* section;
     size_t offset;
     std::vector<uint8_t> bytes;  // little-endian, written at `offset` into the section
+    uint8_t mapper = 4;          // the board of the cartridge the state is saved from
 };
 
 void PrintTo(const ImpossibleValue& row, std::ostream* out) { *out << row.name; }
@@ -244,7 +250,8 @@ TEST_P(ImpossibleValueTest, IsRefusedBeforeAnythingIsRestored) {
     static const ImpossibleValue* current = nullptr;
     current = &GetParam();
     const std::filesystem::path game = dir.path("game.nes");
-    writeBoardProgram({"game", 4, {0x8000, 0x8001, 0xC000, 0xC001, 0xE001}}, game);
+    const std::vector<uint16_t> mmc3Registers = {0x8000, 0x8001, 0xC000, 0xC001, 0xE001};
+    writeBoardProgram({"game", current->mapper, current->mapper == 4 ? mmc3Registers : std::vector<uint16_t>{}}, game);
     loadCopy(game);
     runRecording(10);
     std::string message;
@@ -285,9 +292,11 @@ const ImpossibleValue ImpossibleValues[] = {
     {"SequencerStepFive", "SOUND", offsetof(SoundState, sequencer) + offsetof(FrameSequencer, step), {5}},
     {"SerialPosition24", "JOY1POS", 0, {24}},
     {"LatchOfTwo", "JOY2LAT", 3, {2}},
-    {"Mmc3BankIndexEight", "BOARDS", offsetof(BoardState, mmc3) + offsetof(Mmc3State, bankIndex), {8}},
-    {"Mmc1ShiftCountFive", "BOARDS", offsetof(BoardState, mmc1) + offsetof(Mmc1State, shiftCount), {5}},
-    {"PowerCycleCountFive", "BOARDS", offsetof(BoardState, mapper230) + offsetof(Mapper230State, powerCycleCount), {5}},
+    {"Mmc3BankIndexEight", "BOARDS", offsetof(boards::Mmc3State, bankIndex), {8}},
+    {"Rambo1BankIndexSixteen", "BOARDS", offsetof(boards::Mmc3State, bankIndex), {16}, 64},
+    {"Mmc1ShiftCountFive", "BOARDS", offsetof(boards::Mmc1State, shiftCount), {5}, 1},
+    {"PowerCycleCountFive", "BOARDS", offsetof(boards::Mapper230State, powerCycleCount), {5}, 230},
+    {"RecordOfAnotherBoard", "BOARDS", offsetof(BoardState, mapper), {1}},
     {"SkipCounterPastSixty", "SKIPCNT", 0, {61}},
     {"FiftyOneGenieCodes", "GENIE", offsetof(GenieTable, genieCodeCount), {51, 0, 0, 0}},
     {"NegativeGenieCount", "GENIE", offsetof(GenieTable, genieCodeCount), {0xFF, 0xFF, 0xFF, 0xFF}},

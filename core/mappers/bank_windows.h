@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+
+// The windows the boards switch: the CPU's four 8 KB PRG windows at
+// $8000-$FFFF, the PPU's eight 1 KB pattern slots and its four name-table
+// windows. Boards write selects (machine.banks); these copy them in.
+namespace varkel {
+
+// Copies every PRG bank whose select changed into PrgView, then re-applies the
+// Game Genie codes.
+void applyPrgSelects();
+// Copies every CHR page whose select changed into PatternMemory.
+void applyChrSelects();
+// A CPU write to pattern memory ($0000-$1FFF through $2007): dropped on CHR
+// ROM; on CHR RAM stored in its page and in every slot that shows the page.
+void writePatternByte(uint16_t address, uint8_t value);
+// Points the name-table windows $2000, $2400, $2800, $2C00 (and their mirrors
+// at $3000) at name-table pages p0..p3.
+void setMirroring(uint8_t p0, uint8_t p1, uint8_t p2, uint8_t p3);
+
+}  // namespace varkel
