@@ -55,7 +55,7 @@ void resetPpu() {
     ppu.nameTableBase = 0x2000;
     ppu.nmiOnVblank = ppu.tallSprites = ppu.backgroundTableHigh = ppu.spriteTableHigh = ppu.increment32 = 0;
     ppu.showSprites = ppu.showBackground = 0;
-    ppu.vblank = ppu.sprite0Hit = ppu.spriteOverflow = ppu.statusBit4 = 0;
+    ppu.vblank = ppu.sprite0Hit = 0;
     ppu.skipVramIncrement = ppu.skipOamIncrement = 0;
 }
 

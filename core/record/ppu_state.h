@@ -45,11 +45,6 @@ struct PpuState {
     // PPUStat
     uint8_t vblank = 0;
     uint8_t sprite0Hit = 0;
-    // Never set and never read ($2002 reads its low six bits as 0). They stay,
-    // cleared at power-on, because the PPU state section holds them: without
-    // them its layout, and so every state file, would change.
-    uint8_t spriteOverflow = 0;
-    uint8_t statusBit4 = 0;
     // Sprite memory
     uint8_t oam[256] = {};
     uint8_t oamAddress = 0;

@@ -102,8 +102,8 @@ bool bankTable(const Staged& s) {
 bool ppuRegisters(const Staged& s) {
     const PpuState p = s.get<PpuState>("PPU");
     return flags({p.nmiOnVblank, p.tallSprites, p.backgroundTableHigh, p.spriteTableHigh, p.increment32,
-                  p.showSprites, p.showBackground, p.vblank, p.sprite0Hit, p.spriteOverflow, p.statusBit4,
-                  p.skipOamIncrement, p.skipVramIncrement, p.writeToggle, p.scrollYPending,
+                  p.showSprites, p.showBackground, p.vblank, p.sprite0Hit, p.skipOamIncrement,
+                  p.skipVramIncrement, p.writeToggle, p.scrollYPending,
                   p.renderLineFromAddress, p.vblankPeriod, p.greyscale, p.clipBackgroundLeft,
                   p.clipSpritesLeft}) &&
            (p.nameTableBase & ~0x0C00) == 0x2000 &&

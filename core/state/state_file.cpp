@@ -18,8 +18,8 @@ constexpr char Magic[8] = {'V', 'A', 'R', 'K', 'E', 'L', 'S', 'T'};
 // Version 2: the Game Genie codes in force (GENIE), CHR RAM as its own section
 // (the pattern section is a copy of the selected pages), and horizontal
 // mirroring on name-table pages 0 and 1.
-// Version 3: APU and SOUND without the fields nothing read, square volumes
-// as bytes; BOARDS holds only the cartridge's board, in a fixed slot, and
+// Version 3: PPU, APU and SOUND without the fields nothing read, square
+// volumes as bytes; BOARDS holds only the cartridge's board, in a fixed slot, and
 // which board that is.
 constexpr uint32_t FormatVersion = 3;
 constexpr size_t HeaderSize = 32;
