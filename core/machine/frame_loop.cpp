@@ -71,6 +71,10 @@ void nextScanline() {
         beginFrame();
     }
     mapperScanline();
+    // A board that counts CPU cycles gets the line's budget in one call: the
+    // CPU runs whole lines, so nothing finer can be seen by the program, and
+    // the other boards pay one test a line, none per instruction.
+    if (auto countCycles = machine.boardHooks.cpuCycles) countCycles(timing.cyclesPerScanline);
     if (!ppu.vblankPeriod && (frame.scanline < 224 || timing.visibleLines == 240)) renderScanline();
     if (!ppu.sprite0Hit) sprite0Test();
     if (frame.scanline == timing.vblankLine) {

@@ -29,12 +29,19 @@ namespace boards {
     BOARD(15, Mapper15Board)           \
     BOARD(16, BandaiBoard)             \
     BOARD(17, FfeF8Board)              \
+    BOARD(21, Vrc4Mapper21Board)       \
+    BOARD(22, Vrc2aBoard)              \
     BOARD(23, Vrc2Board)               \
     BOARD(24, Vrc6Board)               \
+    BOARD(25, Vrc4Mapper25Board)       \
+    BOARD(26, Vrc6bBoard)              \
     BOARD(34, Nina1Board)              \
     BOARD(64, Rambo1Board)             \
     BOARD(66, GnromBoard)              \
     BOARD(71, CamericaBoard)           \
+    BOARD(73, Vrc3Board)               \
+    BOARD(75, Vrc1Board)               \
+    BOARD(85, Vrc7Board)               \
     BOARD(90, Mapper90Board)           \
     BOARD(91, Mapper91Board)           \
     BOARD(99, VsSystemBoard)           \
@@ -147,7 +154,8 @@ void cartridgeReset() {
 void powerOnBoard() {
     const BoardRow& row = activeBoard();
     startRecord(row);
-    machine.boardHooks = {.tileFetched = row.tileFetched, .portWritten = row.portWritten};
+    machine.boardHooks = {
+        .tileFetched = row.tileFetched, .portWritten = row.portWritten, .cpuCycles = row.cpuCycles};
     if (row.powerCycle) row.powerCycle();
 }
 

@@ -83,7 +83,7 @@ struct BoardRow {
     void (*tileFetched)(uint8_t tile) = nullptr;   // every tile the renderer fetches
     void (*portWritten)(uint8_t value) = nullptr;  // every $4016 write
     void (*powerCycle)() = nullptr;            // at every power-on, before the reset
-    void (*cpuCycles)(int cycles) = nullptr;   // cycles as the CPU runs them; no board yet
+    void (*cpuCycles)(int cycles) = nullptr;   // the CPU cycles of each line, once a line
     void (*soundCatchUp)(uint64_t cycle) = nullptr;  // the board's own sound up to a CPU cycle; no board yet
 
     // A board whose power-cycle hook counts power-ons keeps its record over

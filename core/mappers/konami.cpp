@@ -1,9 +1,11 @@
-// Konami VRC2 type B (mapper 23) and VRC6 (mapper 24) with its scanline counter.
+// Konami VRC2 type B (mapper 23) and VRC6 (mapper 24, and mapper 26 with its
+// two low address lines swapped) with its scanline counter.
 #include "core/mappers/konami.h"
 
 #include "core/cpu/cpu.h"
 #include "core/mappers/bank_arithmetic.h"
 #include "core/mappers/board_row.h"
+#include "core/mappers/vrc_wiring.h"
 
 namespace varkel::boards {
 
@@ -52,6 +54,12 @@ void vrc6Write(uint16_t address, uint8_t value) {
     }
 }
 
+// VRC6b (mapper 26): the board crosses A0 and A1 on their way to the chip;
+// the other lines still take part in the exact decoding.
+void vrc6bWrite(uint16_t address, uint8_t value) {
+    vrc6Write(static_cast<uint16_t>((address & 0xFFFC) | (vrcAddress(address, wiring::Vrc6b) & 3)), value);
+}
+
 // Counts every line, enabled or not; fires once at 255 and then stops.
 void vrc6Scanline() {
     Vrc6State& s = boardState<Vrc6State>();
@@ -76,6 +84,7 @@ bool vrc6RecordHolds(const uint8_t* bytes) { return allFlags(stagedRecord<Vrc6St
 // VRC2's reset selects CHR pages 0-7 without copying them in; VRC6's leaves
 // its CHR selects alone.
 constexpr ResetRow ChrUncopied{{0, 1, -2, -1}, ChrReset::Linear, true, false};
+constexpr ResetRow Vrc6Reset{{0, 1, -2, -1}, ChrReset::Keep, true, false};
 
 }  // namespace
 
@@ -91,8 +100,18 @@ extern constinit const BoardRow Vrc2Board{
 extern constinit const BoardRow Vrc6Board{
     .name = "VRC6",
     .registers = {{0x8000, 0xFFFF}},
-    .resetBanks = {{0, 1, -2, -1}, ChrReset::Keep, true, false},
+    .resetBanks = Vrc6Reset,
     .write = vrc6Write,
+    .record = recordOf<Vrc6State>(),
+    .recordHolds = vrc6RecordHolds,
+    .scanline = vrc6Scanline,
+};
+
+extern constinit const BoardRow Vrc6bBoard{
+    .name = "VRC6b",
+    .registers = {{0x8000, 0xFFFF}},
+    .resetBanks = Vrc6Reset,
+    .write = vrc6bWrite,
     .record = recordOf<Vrc6State>(),
     .recordHolds = vrc6RecordHolds,
     .scanline = vrc6Scanline,

@@ -54,6 +54,7 @@ struct BoardState {
 struct BoardHooks {
     void (*tileFetched)(uint8_t tile) = nullptr;     // every pattern tile the renderer fetches
     void (*portWritten)(uint8_t value) = nullptr;    // every write of the controller strobe, $4016
+    void (*cpuCycles)(int cycles) = nullptr;         // the CPU cycles of each line, once a line
 };
 
 }  // namespace varkel

@@ -748,6 +748,189 @@ RAM_CHECKS = 3
 .endif
 
 ; ---------------------------------------------------------------------------
+.if BOARD = 21 || BOARD = 22 || BOARD = 25  ; Konami VRC2a and VRC4
+
+; The two low address lines each board wires to the chip's A0 and A1 (mapper
+; 21 here as VRC4c, 25 as VRC4d, 22 is VRC2a): the chip's register $x00n is
+; the CPU's $x000 + n0 * LINE0 + n1 * LINE1.
+.if BOARD = 21
+    LINE0 = $40
+    LINE1 = $80
+.elseif BOARD = 25
+    LINE0 = $08
+    LINE1 = $04
+.else
+    LINE0 = $02
+    LINE1 = $01
+.endif
+VRC4 = BOARD <> 22
+.if VRC4
+    CHR_SHIFT = 0
+.else
+    CHR_SHIFT = 1           ; VRC2a's page numbers are the register's upper bits
+.endif
+
+set_vertical:
+    lda #0
+    sta $9000
+    rts
+set_horizontal:
+    lda #1
+    sta $9000
+    rts
+
+; $8000 gets temp, $A000 temp ^ 15; with the VRC4 swap bit temp goes to $C000.
+walk_prg:
+    lda #0
+    sta mode
+@swap:
+    lda mode
+.if VRC4
+    sta $9000 + LINE1
+.endif
+    lda #0
+    sta temp
+@bank:
+    lda temp
+    sta $8000
+    eor #15
+    sta $A000
+    sta expect+1
+    ldx #0
+    lda mode
+    beq :+
+    ldx #2
+:   lda temp
+    sta expect, x
+    txa
+    eor #2
+    tax
+    lda #14
+    sta expect, x
+    lda #15
+    sta expect+3
+    jsr check_prg
+    inc temp
+    lda temp
+    cmp #16
+    bne @bank
+.if VRC4
+    lda mode
+    eor #2
+    sta mode
+    bne @swap
+.endif
+    lda #0
+    sta $8000
+    lda #1
+    sta $A000
+    rts
+
+; Each slot's register pair: low half at the address, high half LINE0 on.
+chr_high: .byte $B0, $B0, $C0, $C0, $D0, $D0, $E0, $E0
+chr_low:  .byte 0, LINE1, 0, LINE1, 0, LINE1, 0, LINE1
+
+; Slot X gets page (temp + X) & CHR_MASK.
+walk_chr:
+    lda #0
+    sta temp
+@bank:
+    ldx #0
+@slot:
+    lda chr_low, x
+    sta ptr
+    lda chr_high, x
+    sta ptr+1
+    txa
+    clc
+    adc temp
+    and #CHR_MASK
+    sta expect, x
+.repeat CHR_SHIFT
+    asl
+.endrepeat
+    pha
+    ldy #0
+    and #$0F
+    sta (ptr), y
+    pla
+    lsr
+    lsr
+    lsr
+    lsr
+    ldy #LINE0
+    sta (ptr), y
+    inx
+    cpx #8
+    bne @slot
+    jsr check_chr
+    inc temp
+    lda temp
+    cmp #CHR_PAGES
+    bne @bank
+    rts
+
+.if VRC4
+; The counter through the stack: an interrupt pushes the status (bit 5 set)
+; two bytes below the stack pointer, which is cleared first. Each case sets
+; latch and control, waits about ten lines with interrupts allowed and
+; expects a push or none: cycle mode from $00 passes $FF after 256 cycles,
+; scanline mode from $FE after two lines, from $00 only after 256 lines, and
+; a disabled counter never.
+irq_latch:   .byte $00, $FE, $00, $00
+irq_control: .byte $06, $02, $02, $04
+irq_fires:   .byte 1, 1, 0, 0
+IRQ_CASES = 4
+
+walk_board:
+    ldx #0
+@case:
+    stx count
+    lda irq_latch, x
+    sta $F000
+    lsr
+    lsr
+    lsr
+    lsr
+    sta $F000 + LINE0
+    tsx
+    lda #0
+    sta a:$00FE, x
+    ldx count
+    lda irq_control, x
+    sta $F000 + LINE1
+    cli
+    ldy #0
+:   dey
+    bne :-
+    sei
+    lda #0
+    sta $F000 + LINE1       ; off, and the pending request acknowledged
+    sta $F000 + LINE0 + LINE1
+    tsx
+    lda a:$00FE, x
+    beq :+
+    lda #1
+:   ldx count
+    cmp irq_fires, x
+    beq :+
+    jsr note_error
+:   inx
+    cpx #IRQ_CASES
+    bne @case
+    rts
+.else
+walk_board:
+    rts
+.endif
+
+ram_low:  .byte <$6000, <$7000, <$7FFF
+ram_high: .byte >$6000, >$7000, >$7FFF
+RAM_CHECKS = 3
+
+.endif
+
+; ---------------------------------------------------------------------------
 
 run_tests:
 .if BOARD = 4

@@ -72,6 +72,10 @@ const ExpectedPicture ExpectedPictures[] = {
     {"boards-mmc3-chrram.nes", TimingNtsc, 10, 0xEE1A071F, "BOARD TESTS PASSED"},
     {"boards-bnrom.nes", TimingNtsc, 10, 0x6E8D8520, "BOARD TESTS PASSED"},
     {"boards-nina001.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
+    // The Konami boards also check their interrupt counter.
+    {"boards-vrc4c.nes", TimingNtsc, 10, 0xDD50A384, "BOARD TESTS PASSED"},
+    {"boards-vrc2a.nes", TimingNtsc, 10, 0xDD50A384, "BOARD TESTS PASSED"},
+    {"boards-vrc4d.nes", TimingNtsc, 10, 0xDD50A384, "BOARD TESTS PASSED"},
 };
 
 TEST_F(PictureTest, OwnCartridgesDrawTheirReferencePictures) {
