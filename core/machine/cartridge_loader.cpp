@@ -270,6 +270,7 @@ LoadOutcome loadCartridge() {
     cart.hasTrainer = (header.flags() >> 2) & 1;
     takeMirroring(header.flags());
     cart.mapperNumber = mapperNumber;
+    cart.submapper = (header.bytes[7] & 0x0C) == 0x08 ? header.bytes[8] >> 4 : 0;
     cart.prgPages = header.prgPages();
     cart.chrPages = header.chrPages();
 

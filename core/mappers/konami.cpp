@@ -1,8 +1,7 @@
 // Konami VRC2 type B (mapper 23) and VRC6 (mapper 24, and mapper 26 with its
-// two low address lines swapped) with its scanline counter.
+// two low address lines swapped) with the VRC interrupt counter.
 #include "core/mappers/konami.h"
 
-#include "core/cpu/cpu.h"
 #include "core/mappers/bank_arithmetic.h"
 #include "core/mappers/board_row.h"
 #include "core/mappers/vrc_wiring.h"
@@ -47,9 +46,9 @@ void vrc6Write(uint16_t address, uint8_t value) {
         case 0xC000: switchPrgWindow(2, maskedPrgBank(value)); break;
         case 0xD000: case 0xD001: case 0xD002: case 0xD003: switchChrSlot(address & 3, value); break;
         case 0xE000: case 0xE001: case 0xE002: case 0xE003: switchChrSlot(4 + (address & 3), value); break;
-        case 0xF000: s.irqCounter = value; break;
-        case 0xF001: s.irqEnabled = value != 0; break;
-        case 0xF002: s.irqCounter = 0; break;
+        case 0xF000: s.irq.writeLatch(value); break;
+        case 0xF001: s.irq.writeControl(value); break;
+        case 0xF002: s.irq.acknowledge(); break;
         default: break;  // the sound registers and everything else
     }
 }
@@ -60,15 +59,7 @@ void vrc6bWrite(uint16_t address, uint8_t value) {
     vrc6Write(static_cast<uint16_t>((address & 0xFFFC) | (vrcAddress(address, wiring::Vrc6b) & 3)), value);
 }
 
-// Counts every line, enabled or not; fires once at 255 and then stops.
-void vrc6Scanline() {
-    Vrc6State& s = boardState<Vrc6State>();
-    ++s.irqCounter;
-    if (!s.irqEnabled || s.irqCounter != 255) return;
-    takeIrq();
-    s.irqCounter = 0;
-    s.irqEnabled = 0;
-}
+void vrc6Cycles(int cycles) { boardState<Vrc6State>().irq.run(cycles, machine.timing.cyclesPerScanline); }
 
 // Each high half holds its nibble in bits 4-7.
 bool vrc2RecordHolds(const uint8_t* bytes) {
@@ -79,7 +70,7 @@ bool vrc2RecordHolds(const uint8_t* bytes) {
     return true;
 }
 
-bool vrc6RecordHolds(const uint8_t* bytes) { return allFlags(stagedRecord<Vrc6State>(bytes).irqEnabled); }
+bool vrc6RecordHolds(const uint8_t* bytes) { return stagedRecord<Vrc6State>(bytes).irq.holds(); }
 
 // VRC2's reset selects CHR pages 0-7 without copying them in; VRC6's leaves
 // its CHR selects alone.
@@ -104,7 +95,7 @@ extern constinit const BoardRow Vrc6Board{
     .write = vrc6Write,
     .record = recordOf<Vrc6State>(),
     .recordHolds = vrc6RecordHolds,
-    .scanline = vrc6Scanline,
+    .cpuCycles = vrc6Cycles,
 };
 
 extern constinit const BoardRow Vrc6bBoard{
@@ -114,7 +105,7 @@ extern constinit const BoardRow Vrc6bBoard{
     .write = vrc6bWrite,
     .record = recordOf<Vrc6State>(),
     .recordHolds = vrc6RecordHolds,
-    .scanline = vrc6Scanline,
+    .cpuCycles = vrc6Cycles,
 };
 
 }  // namespace varkel::boards

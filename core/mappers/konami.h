@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 
-// The records of Konami's VRC2 type B (mapper 23) and VRC6 (mapper 24), for
+#include "core/mappers/vrc_irq_counter.h"
+
+// The records of Konami's VRC2 type B (mapper 23) and VRC6 (mappers 24, 26), for
 // konami.cpp and the tests.
 namespace varkel::boards {
 
@@ -11,10 +13,9 @@ struct Vrc2State {
     uint8_t chrHigh[8] = {};
 };
 
-// VRC6: a scanline counter that fires when it reaches 255.
+// VRC6: the VRC interrupt counter.
 struct Vrc6State {
-    uint8_t irqCounter = 0;
-    uint8_t irqEnabled = 0;
+    VrcIrqCounter irq;
 };
 
 }  // namespace varkel::boards

@@ -4,6 +4,8 @@
 // the VRC2 games never write those registers, so mapper 25 serves VRC2c too.
 #include "core/mappers/vrc4.h"
 
+#include <cstddef>
+
 #include "core/mappers/bank_arithmetic.h"
 #include "core/mappers/bank_windows.h"
 #include "core/mappers/board_row.h"
@@ -24,6 +26,26 @@ struct VrcModel {
 
 constexpr VrcModel Vrc2aModel{0x0F, 1, false};
 constexpr VrcModel Vrc4Model{0x1F, 0, true};
+constexpr VrcModel Vrc2cModel{0x0F, 0, false};
+
+// The NES 2.0 submapper names the board; without one (0) or with one not
+// listed, both wirings are decoded.
+struct VrcBoard {
+    VrcWiring wiring;
+    const VrcModel* model;
+};
+constexpr VrcBoard Mapper21Boards[] = {
+    {wiring::Mapper21, &Vrc4Model}, {wiring::Vrc4a, &Vrc4Model}, {wiring::Vrc4c, &Vrc4Model}};
+constexpr VrcBoard Mapper25Boards[] = {{wiring::Mapper25, &Vrc4Model},
+                                       {wiring::Vrc4b, &Vrc4Model},
+                                       {wiring::Vrc4d, &Vrc4Model},
+                                       {wiring::Vrc4b, &Vrc2cModel}};
+
+template <size_t N>
+const VrcBoard& boardBySubmapper(const VrcBoard (&boards)[N]) {
+    const uint8_t submapper = machine.cartridge.submapper;
+    return boards[submapper < N ? submapper : 0];
+}
 
 int chrPage(int slot) {
     const Vrc4State& s = vrc4();
@@ -108,8 +130,14 @@ void vrcWrite(uint16_t address, uint8_t value, VrcWiring wiring, const VrcModel&
 }
 
 void vrc2aWrite(uint16_t address, uint8_t value) { vrcWrite(address, value, wiring::Vrc2a, Vrc2aModel); }
-void mapper21Write(uint16_t address, uint8_t value) { vrcWrite(address, value, wiring::Mapper21, Vrc4Model); }
-void mapper25Write(uint16_t address, uint8_t value) { vrcWrite(address, value, wiring::Mapper25, Vrc4Model); }
+void mapper21Write(uint16_t address, uint8_t value) {
+    const VrcBoard& board = boardBySubmapper(Mapper21Boards);
+    vrcWrite(address, value, board.wiring, *board.model);
+}
+void mapper25Write(uint16_t address, uint8_t value) {
+    const VrcBoard& board = boardBySubmapper(Mapper25Boards);
+    vrcWrite(address, value, board.wiring, *board.model);
+}
 
 void rebuildWindows(const VrcModel& model) {
     selectPrgWindows();
@@ -117,7 +145,8 @@ void rebuildWindows(const VrcModel& model) {
 }
 
 void vrc2aReset() { rebuildWindows(Vrc2aModel); }
-void vrc4Reset() { rebuildWindows(Vrc4Model); }
+void mapper21Reset() { rebuildWindows(*boardBySubmapper(Mapper21Boards).model); }
+void mapper25Reset() { rebuildWindows(*boardBySubmapper(Mapper25Boards).model); }
 
 void vrc4Cycles(int cycles) { vrc4().irq.run(cycles, machine.timing.cyclesPerScanline); }
 
@@ -151,7 +180,7 @@ extern constinit const BoardRow Vrc4Mapper21Board{
     .write = mapper21Write,
     .record = recordOf<Vrc4State>(),
     .recordHolds = vrc4RecordHolds,
-    .reset = vrc4Reset,
+    .reset = mapper21Reset,
     .cpuCycles = vrc4Cycles,
 };
 
@@ -162,7 +191,7 @@ extern constinit const BoardRow Vrc4Mapper25Board{
     .write = mapper25Write,
     .record = recordOf<Vrc4State>(),
     .recordHolds = vrc4RecordHolds,
-    .reset = vrc4Reset,
+    .reset = mapper25Reset,
     .cpuCycles = vrc4Cycles,
 };
 

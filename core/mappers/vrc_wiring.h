@@ -12,7 +12,7 @@ struct VrcWiring {
     uint8_t bit1Lines;  // ... and on its A1
 };
 
-// Where a mapper number covers two wirings and the header does not say which,
+// Where a mapper number covers two wirings and no NES 2.0 submapper says which,
 // both are decoded at once (OR-ing their lines): the games on each wiring
 // write only addresses whose other lines are low, so neither sees a
 // difference.

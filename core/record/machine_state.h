@@ -30,6 +30,7 @@ struct CartridgeInfo {
     uint8_t chrRamPages = 0;   // 1 KB pages of CHR RAM: 0 with CHR ROM, else 8 or 32
     uint8_t sramEnabled = 0;
     uint8_t hasTrainer = 0;
+    uint8_t submapper = 0;  // an NES 2.0 header's byte 8, high nibble; 0 without one
     platform::BinaryFile saveFile;  // open while the cartridge has a save file
     char saveFileName[4096] = {};
     uint8_t savedBatteryRam[SaveFileSize] = {};  // what the save file holds

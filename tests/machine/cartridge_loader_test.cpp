@@ -85,6 +85,25 @@ TEST_F(LoaderTest, HeaderByteSixAndSevenGiveMapperAndMirroring) {
     EXPECT_EQ(pageAt(0x2C00), 1) << "horizontal puts page 1, the vertical arrangement's other page, at $2800 and $2C00";
 }
 
+// Byte 8's high nibble names the board's variant only under an NES 2.0
+// header (byte 7's bits 2-3 = 2); the VRC boards read it for their wiring.
+TEST_F(LoaderTest, Nes20HeaderGivesTheSubmapper) {
+    struct SubmapperCase {
+        uint8_t byte7, byte8;
+        int submapper;
+    };
+    const SubmapperCase cases[] = {{0x18, 0x20, 2}, {0x10, 0x20, 0}, {0x1C, 0x30, 0}, {0x18, 0x03, 0}};
+    for (const SubmapperCase& c : cases) {
+        CartridgeFile cartridge;
+        cartridge.header[6] = 0x50;
+        cartridge.header[7] = c.byte7;
+        cartridge.header[8] = c.byte8;
+        load(cartridge);
+        EXPECT_EQ(machine.cartridge.mapperNumber, 21);
+        EXPECT_EQ(machine.cartridge.submapper, c.submapper) << std::hex << int(c.byte7) << " " << int(c.byte8);
+    }
+}
+
 // The refusal is decided from the file before anything of the game in play
 // changes: its header facts, mirroring, images and save file (neither written
 // nor closed) stay, and a running game runs on.

@@ -44,18 +44,32 @@ const RegisterCase KonamiCases[] = {
 };
 BOARD_REGISTER_TABLE(Konami, KonamiCases);
 
-bool vrc6Is(int counter, bool enabled) {
-    const boards::Vrc6State& s = boardState<boards::Vrc6State>();
-    return s.irqCounter == counter && s.irqEnabled == enabled;
-}
+// VRC6b is VRC6a with A0 and A1 crossed; the other lines still decode exactly.
+const RegisterCase Vrc6bCases[] = {
+    {.name = "ChrSlotsCrossed", .mapper = 26, .writes = {{0xD001, 9}, {0xD002, 7}, {0xE003, 5}},
+     .chr = ChrPages{Unloaded, 7, 9, Unloaded, Unloaded, Unloaded, Unloaded, 5}},
+    {.name = "MirroringAtB003", .mapper = 26, .writes = {{0xB003, 0x0C}}, .mirror = SinglePage1},
+    {.name = "SoundAndUnusedAddressesIgnored", .mapper = 26, .writes = {{0xB001, 0x0C}, {0xB002, 0x0C}, {0xD004, 3}},
+     .prg = PrgBanks{0, 1, 14, 15}},
+    {.name = "Prg", .mapper = 26, .writes = {{0x8000, 3}, {0xC000, 9}}, .prg = PrgBanks{6, 7, 9, 15}},
+};
+BOARD_REGISTER_TABLE(Vrc6b, Vrc6bCases);
 
+bool vrc6CounterIs(int counter) { return boardState<boards::Vrc6State>().irq.counter == counter; }
+
+// Latch $F000, control $F001, acknowledge $F002 (mapper 26: $F000, $F002,
+// $F001). A scanline step is 113 CPU cycles.
 const CounterCase Vrc6Counters[] = {
-    {.name = "FiresOnceAt255", .mapper = 24, .writes = {{0xF000, 0xF0}, {0xF001, 1}}, .irqSteps = {15},
-     .steps = 600, .settled = [] { return vrc6Is(0, false); }},
-    {.name = "F002RestartsFromZero", .mapper = 24, .writes = {{0xF000, 0xF0}, {0xF001, 1}, {0xF002, 0}},
-     .irqSteps = {255}, .steps = 300, .settled = [] { return vrc6Is(0, false); }},
-    {.name = "DisabledCounterCountsAndWraps", .mapper = 24, .writes = {{0xF000, 0xFE}, {0xF001, 0}},
-     .irqSteps = {}, .steps = 2, .settled = [] { return vrc6Is(0, false); }},
+    {.name = "ScanlineModeFiresEachLatchPeriod", .mapper = 24, .writes = {{0xF000, 0xF0}, {0xF001, 2}},
+     .irqSteps = {16, 32}, .steps = 40, .settled = [] { return vrc6CounterIs(0xF0); }},
+    {.name = "CycleModeCountsCpuCycles", .mapper = 24, .writes = {{0xF000, 0}, {0xF001, 6}}, .irqSteps = {3, 5, 7},
+     .steps = 7, .settled = [] { return vrc6CounterIs(3 * 113 - 256); }},
+    {.name = "AcknowledgeStopsWithoutBitA", .mapper = 24, .writes = {{0xF000, 0xF0}, {0xF001, 2}, {0xF002, 0}},
+     .irqSteps = {}, .steps = 20, .settled = [] { return vrc6CounterIs(0xF0); }},
+    {.name = "DisabledCounterStands", .mapper = 24, .writes = {{0xF000, 0xF0}, {0xF001, 4}}, .irqSteps = {},
+     .steps = 300, .settled = [] { return vrc6CounterIs(0); }},
+    {.name = "Vrc6bCrossedLines", .mapper = 26, .writes = {{0xF000, 0xF0}, {0xF002, 3}, {0xF001, 0}},
+     .irqSteps = {16}, .steps = 20, .settled = [] { return vrc6CounterIs(0xF0); }},
 };
 BOARD_COUNTER_TABLE(Vrc6, Vrc6Counters);
 

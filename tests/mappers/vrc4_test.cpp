@@ -121,5 +121,33 @@ TEST_F(Vrc4ResetTest, ResetKeepsTheRegistersWindows) {
     EXPECT_TRUE(copiesMatchWindows());
 }
 
+// An NES 2.0 submapper names the wiring: the other wiring's lines then do
+// nothing, and VRC2c (25, submapper 3) lacks VRC4's registers.
+TEST_F(Vrc4ResetTest, SubmapperNamesTheWiring) {
+    struct SubmapperCase {
+        uint8_t mapper, submapper;
+        std::vector<BusWrite> writes;
+        PrgBanks prg;
+        int chrSlot0;
+    };
+    const SubmapperCase cases[] = {
+        {21, 0, {{0xB040, 5}}, {0, 1, 14, 15}, 0x50},
+        {21, 1, {{0xB040, 5}}, {0, 1, 14, 15}, 5},
+        {21, 2, {{0xB002, 5}}, {0, 1, 14, 15}, 5},
+        {25, 2, {{0xB001, 5}}, {0, 1, 14, 15}, 5},
+        {25, 0, {{0x8000, 3}, {0x9001, 2}}, {14, 1, 3, 15}, 0},
+        {25, 3, {{0x8000, 3}, {0x9001, 2}, {0xB002, 0x1F}}, {3, 1, 14, 15}, 0xF0},
+        {25, 9, {{0xB008, 5}}, {0, 1, 14, 15}, 0x50},
+    };
+    for (const SubmapperCase& c : cases) {
+        SCOPED_TRACE("mapper " + std::to_string(c.mapper) + " submapper " + std::to_string(c.submapper));
+        insertCartridge(c.mapper, 8, 32);
+        machine.cartridge.submapper = c.submapper;
+        write(c.writes);
+        EXPECT_EQ(prgSelects(), c.prg);
+        EXPECT_EQ(chrSelects()[0], c.chrSlot0);
+    }
+}
+
 }  // namespace
 }  // namespace varkel::test
