@@ -72,6 +72,12 @@ const ExpectedPicture ExpectedPictures[] = {
     {"boards-mmc3-chrram.nes", TimingNtsc, 10, 0xEE1A071F, "BOARD TESTS PASSED"},
     {"boards-bnrom.nes", TimingNtsc, 10, 0x6E8D8520, "BOARD TESTS PASSED"},
     {"boards-nina001.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
+    {"boards-namco108.nes", TimingNtsc, 10, 0x4D6C6083, "BOARD TESTS PASSED"},
+    {"boards-namco3446.nes", TimingNtsc, 10, 0x4B00FF97, "BOARD TESTS PASSED"},
+    {"boards-namco3433.nes", TimingNtsc, 10, 0x4D6C6083, "BOARD TESTS PASSED"},
+    {"boards-namco3425.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
+    {"boards-namco3453.nes", TimingNtsc, 10, 0x4D6C6083, "BOARD TESTS PASSED"},
+    {"boards-txsrom.nes", TimingNtsc, 10, 0x6E8D8520, "BOARD TESTS PASSED"},
 };
 
 TEST_F(PictureTest, OwnCartridgesDrawTheirReferencePictures) {
