@@ -45,7 +45,14 @@ namespace boards {
     BOARD(90, Mapper90Board)           \
     BOARD(91, Mapper91Board)           \
     BOARD(99, VsSystemBoard)           \
-    BOARD(230, Mapper230Board)
+    BOARD(230, Mapper230Board)         \
+    BOARD(76, Namco3446Board)          \
+    BOARD(88, Namco3433Board)          \
+    BOARD(95, Namco3425Board)          \
+    BOARD(118, TxsromBoard)            \
+    BOARD(154, Namco3453Board)         \
+    BOARD(155, Mmc1aBoard)             \
+    BOARD(206, Namco108Board)
 
 #define VARKEL_DECLARE_ROW(number, row) extern const BoardRow row;
 VARKEL_BOARDS(VARKEL_DECLARE_ROW)

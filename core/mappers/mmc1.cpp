@@ -1,7 +1,8 @@
-// MMC1: a 5-bit serial port whose fifth write commits to one of four
-// registers, chosen by the address of that fifth write. The banks follow
-// from the four registers as a whole, as on the console: a mode change
-// brings the fixed bank of the new mode back at once.
+// MMC1 (mapper 1) and MMC1A (mapper 155): a 5-bit serial port whose fifth
+// write commits to one of four registers, chosen by the address of that
+// fifth write. The banks follow from the four registers as a whole, as on
+// the console: a mode change brings the fixed bank of the new mode back at
+// once.
 #include "core/mappers/mmc1.h"
 
 #include "core/mappers/bank_arithmetic.h"
@@ -117,6 +118,18 @@ void mmc1Write(uint16_t address, uint8_t value) {
     target.commit();
 }
 
+// MMC1A (mapper 155) has no RAM switch in PRG bit 4; instead, with that bit
+// set, bit 3 drives PRG A17 past the fixed-bank logic, so the fixed 16 KB is
+// the first or last of the 128 KB half that bit 3 picks.
+void mmc1aWrite(uint16_t address, uint8_t value) {
+    mmc1Write(address, value);
+    const Mmc1State& s = mmc1();
+    if (!s.prgSplit || !bit(s.prgBank, 4)) return;
+    const int fixed = (s.prgSwitchLow ? 7 : 0) | (s.prgBank & 8);
+    selectPrgRun(s.prgSwitchLow ? 2 : 0, 2, prg16kBanks(fixed));
+    applyPrgSelects();
+}
+
 bool mmc1RecordHolds(const uint8_t* bytes) {
     const Mmc1State s = stagedRecord<Mmc1State>(bytes);
     return s.shiftCount <= 4 && allAtMost(31, s.shiftValue, s.control, s.chrBank0, s.chrBank1, s.prgBank) &&
@@ -129,6 +142,14 @@ extern constinit const BoardRow Mmc1Board{
     .name = "MMC1",
     .registers = {{0x8000, 0xFFFF}},
     .write = mmc1Write,
+    .record = recordOf<Mmc1State>(),
+    .recordHolds = mmc1RecordHolds,
+};
+
+extern constinit const BoardRow Mmc1aBoard{
+    .name = "MMC1A",
+    .registers = {{0x8000, 0xFFFF}},
+    .write = mmc1aWrite,
     .record = recordOf<Mmc1State>(),
     .recordHolds = mmc1RecordHolds,
 };

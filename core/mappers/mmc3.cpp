@@ -5,6 +5,7 @@
 #include "core/mappers/bank_arithmetic.h"
 #include "core/mappers/bank_windows.h"
 #include "core/mappers/board_row.h"
+#include "core/mappers/mmc3_registers.h"
 
 namespace varkel::boards {
 
@@ -14,18 +15,7 @@ Mmc3State& mmc3() { return boardState<Mmc3State>(); }
 
 uint8_t bit(uint8_t value, int n) { return (value >> n) & 1; }
 
-// Bank registers 0-5: two 2 KB and four 1 KB CHR banks; with chrInvert the
-// 2 KB pair moves to $1000 and the 1 KB banks to $0000.
-void chrBankData(uint8_t value) {
-    const Mmc3State& s = mmc3();
-    const int invert = s.chrInvert ? 4 : 0;
-    const uint8_t page = value & machine.cartridge.chrBankMask;
-    if (s.bankIndex < 2) {
-        switchChrRun(invert + 2 * s.bankIndex, 2, page & 0xFE);
-    } else {
-        switchChrSlot(invert ^ (s.bankIndex + 2), page);
-    }
-}
+void chrBankData(uint8_t value) { placeMmc3ChrBank(mmc3().bankIndex, value & machine.cartridge.chrBankMask); }
 
 void selectPrgWindow(int window, uint8_t value) { switchPrgWindow(window, maskedPrgBank(value)); }
 
@@ -39,13 +29,6 @@ void bankSelect(uint8_t value, uint8_t indexMask) {
 }
 
 void mirrorFromBit0(uint8_t value) { mirror(bit(value, 0) ? Mirroring::Horizontal : Mirroring::Vertical); }
-
-void mmc3BankData(uint8_t value) {
-    const Mmc3State& s = mmc3();
-    if (s.bankIndex == 6) return selectPrgWindow(s.prgSwap ? 2 : 0, value);
-    if (s.bankIndex == 7) return selectPrgWindow(1, value);
-    chrBankData(value);
-}
 
 // Registers 6, 7 and 15 feed $8000, $A000, $C000, or with prgSwap $A000,
 // $C000, $8000; 8 and 9 the 1 KB slots 1 and 3.
@@ -61,6 +44,41 @@ void rambo1BankData(uint8_t value) {
             if (s.bankIndex < 6) chrBankData(value);
             return;
     }
+}
+
+void rambo1Write(uint16_t address, uint8_t value) {
+    switch (address) {
+        case 0x8000: bankSelect(value, 0x0F); break;
+        case 0x8001: rambo1BankData(value); break;
+        case 0xA000: mirrorFromBit0(value); break;
+        default: break;
+    }
+}
+
+bool holdsRegisters(const Mmc3State& s, int lastBankIndex) {
+    return s.bankIndex <= lastBankIndex && allFlags(s.prgSwap, s.chrInvert, s.irq.enabled);
+}
+
+bool rambo1RecordHolds(const uint8_t* bytes) { return holdsRegisters(stagedRecord<Mmc3State>(bytes), 15); }
+
+}  // namespace
+
+// Bank registers 0-5: two 2 KB and four 1 KB CHR banks; with chrInvert the
+// 2 KB pair moves to $1000 and the 1 KB banks to $0000.
+void placeMmc3ChrBank(int index, int page) {
+    const int invert = mmc3().chrInvert ? 4 : 0;
+    if (index < 2) {
+        switchChrRun(invert + 2 * index, 2, page & 0xFE);
+    } else {
+        switchChrSlot(invert ^ (index + 2), page);
+    }
+}
+
+void mmc3BankData(uint8_t value) {
+    const Mmc3State& s = mmc3();
+    if (s.bankIndex == 6) return selectPrgWindow(s.prgSwap ? 2 : 0, value);
+    if (s.bankIndex == 7) return selectPrgWindow(1, value);
+    chrBankData(value);
 }
 
 void mmc3Write(uint16_t address, uint8_t value) {
@@ -88,24 +106,7 @@ void mmc3Write(uint16_t address, uint8_t value) {
 // Only lines with the background on, outside VBlank, count.
 void mmc3Scanline() { mmc3().irq.stepRepeating(!machine.ppu.vblankPeriod && machine.ppu.showBackground); }
 
-void rambo1Write(uint16_t address, uint8_t value) {
-    switch (address) {
-        case 0x8000: bankSelect(value, 0x0F); break;
-        case 0x8001: rambo1BankData(value); break;
-        case 0xA000: mirrorFromBit0(value); break;
-        default: break;
-    }
-}
-
-bool holdsRegisters(const Mmc3State& s, int lastBankIndex) {
-    return s.bankIndex <= lastBankIndex && allFlags(s.prgSwap, s.chrInvert, s.irq.enabled);
-}
-
 bool mmc3RecordHolds(const uint8_t* bytes) { return holdsRegisters(stagedRecord<Mmc3State>(bytes), 7); }
-
-bool rambo1RecordHolds(const uint8_t* bytes) { return holdsRegisters(stagedRecord<Mmc3State>(bytes), 15); }
-
-}  // namespace
 
 extern constinit const BoardRow Mmc3Board{
     .name = "MMC3",

@@ -26,15 +26,20 @@
     CHR_RAM = 0
 .endif
 
+; The Namco 108 family and TxSROM: MMC3's bank registers, 128 KB of CHR ROM.
+NAMCO = BOARD = 206 || BOARD = 76 || BOARD = 88 || BOARD = 95 || BOARD = 154 || BOARD = 118
+
 .if CHR_RAM
     CHR_PAGES = 8       ; 1 KB pages of the RAM
+.elseif NAMCO
+    CHR_PAGES = 128
 .else
     CHR_PAGES = 32
 .endif
 CHR_MASK = CHR_PAGES - 1
 
 .segment "HEADER"
-    .byte "NES", $1A, 8, (1 - CHR_RAM) * 4, ((BOARD & $0F) << 4) | MIRROR_VERTICAL, BOARD & $F0
+    .byte "NES", $1A, 8, CHR_PAGES / 8 * (1 - CHR_RAM), ((BOARD & $0F) << 4) | MIRROR_VERTICAL, BOARD & $F0
     .res 8, 0
 
 ; The first byte of the bank the program lives in: its own number.
@@ -166,8 +171,10 @@ ppu_poke:
     rts
 
 ; Markers under vertical mirroring, then horizontal: pages 0, 0, 1, 1.
-.if BOARD = 34  ; the header's vertical mirroring stays
+.if BOARD = 34 || BOARD = 206 || BOARD = 76 || BOARD = 88  ; the header's vertical mirroring stays
 probe_expect: .byte $A1, $B2, $A1, $B2
+.elseif BOARD = 154     ; one page for all four: the second marker overwrites the first
+probe_expect: .byte $B2, $B2, $B2, $B2
 .else
 probe_expect: .byte $A1, $A1, $B2, $B2
 .endif
@@ -931,9 +938,237 @@ RAM_CHECKS = 3
 .endif
 
 ; ---------------------------------------------------------------------------
+.if NAMCO   ; Namco 108 family (206, 76, 88, 95, 154) and TxSROM (118)
+
+; Bank register X (with the mode bits) = A; keeps A and X.
+bank_write:
+    stx $8000
+    sta $8001
+    rts
+
+.if BOARD = 95  ; no vertical: bit 5 of R0 pages the top, of R1 the bottom
+set_vertical:
+set_horizontal:
+    ldx #0
+    lda #0
+    jsr bank_write
+    ldx #1
+    lda #$20
+    jmp bank_write
+.elseif BOARD = 118     ; bit 7 of the register that serves each name table
+set_vertical:
+    ldx #$82
+    lda #0
+    jsr bank_write
+    inx
+    lda #$80
+    jsr bank_write
+    inx
+    lda #0
+    jsr bank_write
+    inx
+    lda #$80
+    jmp bank_write
+set_horizontal:
+    ldx #0
+    lda #0
+    jsr bank_write
+    inx
+    lda #$80
+    jmp bank_write
+.elseif BOARD = 154     ; bit 6 of any write: page 0 alone
+set_vertical:
+set_horizontal:
+    lda #0
+    sta $8000
+    rts
+.else                   ; wired by the header
+set_vertical:
+set_horizontal:
+    rts
+.endif
+
+; R6 at $8000 and R7 at $A000; the last two banks fixed.
+walk_prg:
+    lda #0
+    sta temp
+:   ldx #6
+    lda temp
+    sta expect
+    jsr bank_write
+    ldx #7
+    eor #15
+    sta expect+1
+    jsr bank_write
+    lda #14
+    sta expect+2
+    lda #15
+    sta expect+3
+    jsr check_prg
+    inc temp
+    lda temp
+    cmp #16
+    bne :-
+    ldx #6
+    lda #0
+    jsr bank_write
+    ldx #7
+    lda #1
+    jmp bank_write
+
+; Registers 0-5 get temp, temp+2, temp+4 ... temp+7 (six bits of them).
+chr_offsets: .byte 0, 2, 4, 5, 6, 7
+walk_chr:
+    lda #0
+    sta temp
+@bank:
+    ldy #0
+@register:
+    sty count
+    lda chr_offsets, y
+    clc
+    adc temp
+    and #$3F
+    ldx count
+    jsr bank_write
+    jsr expect_register
+    ldy count
+    iny
+    cpy #6
+    bne @register
+    jsr check_chr
+    inc temp
+    lda temp
+    cmp #64
+    bne @bank
+    rts
+
+; The pattern slots register X, loaded with A, must show.
+.if BOARD = 76  ; R2-R5: 2 KB banks in 2 KB units, one per quarter
+expect_register:
+    cpx #2
+    bcc @none
+    pha
+    txa
+    sec
+    sbc #2
+    asl
+    tax
+    pla
+    asl
+    sta expect, x
+    ora #1
+    sta expect+1, x
+@none:
+    rts
+.else           ; R0, R1: 2 KB at slots 0-3; R2-R5: 1 KB at slots 4-7
+expect_register:
+    cpx #2
+    bcs @one
+    pha
+    txa
+    asl
+    tax
+    pla
+    and #$FE
+    sta expect, x
+    ora #1
+    sta expect+1, x
+    rts
+@one:
+.if BOARD = 88 || BOARD = 154   ; PPU A12 is CHR A16
+    ora #$40
+.endif
+    sta expect+2, x
+    rts
+.endif
+
+; What the four name tables start with in the layouts walk_board sets; after
+; the probe page 0 holds $A1 and page 1 $B2 (on 154 page 0 holds $B2).
+layouts:
+    .byte $B2, $B2, $A1, $A1    ; 0
+    .byte $B2, $B2, $B2, $B2    ; 4
+    .byte $B2, $A1, $A1, $B2    ; 8
+    .byte $A1, $A1, $A1, $A1    ; 12
+; The name tables against layouts[Y..Y+3].
+check_layout:
+    ldx #0
+:   lda layouts, y
+    sta expect, x
+    iny
+    inx
+    cpx #4
+    bne :-
+    jmp check_name_tables
+
+.if BOARD = 95
+walk_board:
+    ldx #0
+    lda #$20
+    jsr bank_write
+    ldx #1
+    lda #0
+    jsr bank_write
+    ldy #0
+    jsr check_layout
+    ldx #1
+    lda #$20
+    jsr bank_write
+    ldy #4
+    jsr check_layout
+    jmp set_horizontal
+.elseif BOARD = 118
+walk_board:
+    ldx #0
+    lda #$80
+    jsr bank_write
+    inx
+    lda #0
+    jsr bank_write
+    ldy #0
+    jsr check_layout
+    ldx #$82
+    lda #$80
+    jsr bank_write
+    inx
+    lda #0
+    jsr bank_write
+    inx
+    jsr bank_write
+    inx
+    lda #$80
+    jsr bank_write
+    ldy #8
+    jsr check_layout
+    jmp set_horizontal
+.elseif BOARD = 154     ; page 1 from a write far from $8000, then page 0
+walk_board:
+    lda #$40
+    sta $C000
+    lda #$A1
+    ldx #$20
+    jsr ppu_poke
+    ldy #12
+    jsr check_layout
+    lda #0
+    sta $E001
+    ldy #4
+    jmp check_layout
+.else
+walk_board:
+    rts
+.endif
+
+ram_low:  .byte <$6000, <$7000, <$7FFF
+ram_high: .byte >$6000, >$7000, >$7FFF
+RAM_CHECKS = 3
+
+.endif
+
+; ---------------------------------------------------------------------------
 
 run_tests:
-.if BOARD = 4
+.if BOARD = 4 || BOARD = 118
     lda #$80
     sta $A001               ; the work RAM on
 .endif

@@ -76,6 +76,12 @@ const ExpectedPicture ExpectedPictures[] = {
     {"boards-vrc4c.nes", TimingNtsc, 10, 0xDD50A384, "BOARD TESTS PASSED"},
     {"boards-vrc2a.nes", TimingNtsc, 10, 0xDD50A384, "BOARD TESTS PASSED"},
     {"boards-vrc4d.nes", TimingNtsc, 10, 0xDD50A384, "BOARD TESTS PASSED"},
+    {"boards-namco108.nes", TimingNtsc, 10, 0x4D6C6083, "BOARD TESTS PASSED"},
+    {"boards-namco3446.nes", TimingNtsc, 10, 0x4B00FF97, "BOARD TESTS PASSED"},
+    {"boards-namco3433.nes", TimingNtsc, 10, 0x4D6C6083, "BOARD TESTS PASSED"},
+    {"boards-namco3425.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
+    {"boards-namco3453.nes", TimingNtsc, 10, 0x4D6C6083, "BOARD TESTS PASSED"},
+    {"boards-txsrom.nes", TimingNtsc, 10, 0x6E8D8520, "BOARD TESTS PASSED"},
 };
 
 TEST_F(PictureTest, OwnCartridgesDrawTheirReferencePictures) {

@@ -114,6 +114,13 @@ const BoardProgram Boards[] = {
     {"Board91", 91, {0x6000, 0x6001, 0x7000, 0x7001}},
     {"VsSystem", 99, {0x4016}},
     {"TwentyTwoInOne", 230, {0x8000}},
+    {"Namco3446", 76, {0x8000, 0x8001}},
+    {"Namco3433", 88, {0x8000, 0x8001}},
+    {"Namco3425", 95, {0x8000, 0x8001}},
+    {"Txsrom", 118, {0x8000, 0x8001, 0xC000, 0xC001, 0xE001, 0x6000}},
+    {"Namco3453", 154, {0x8000, 0x8001, 0xC000}},
+    {"Mmc1a", 155, {0x8000, 0xA000, 0xC000, 0xE000, 0x6000}},
+    {"Namco108", 206, {0x8000, 0x8001}},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryBoard, BoardRoundTripTest, ::testing::ValuesIn(Boards),
