@@ -268,6 +268,7 @@ LoadOutcome loadCartridge() {
     releasePreviousSaveFile();
     cart.sramEnabled = (header.flags() >> 1) & 1;
     cart.hasTrainer = (header.flags() >> 2) & 1;
+    cart.fourScreenFlag = (header.flags() >> 3) & 1;
     takeMirroring(header.flags());
     cart.mapperNumber = mapperNumber;
     cart.prgPages = header.prgPages();

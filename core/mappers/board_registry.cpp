@@ -35,6 +35,22 @@ namespace boards {
     BOARD(64, Rambo1Board)             \
     BOARD(66, GnromBoard)              \
     BOARD(71, CamericaBoard)           \
+    BOARD(70, Bandai74161Board)        \
+    BOARD(72, JalecoJf17Board)         \
+    BOARD(78, Irem74161Board)          \
+    BOARD(86, JalecoJf13Board)         \
+    BOARD(87, JalecoChrLatchBoard)     \
+    BOARD(89, Sunsoft2OnSunsoft3Board) \
+    BOARD(92, JalecoJf19Board)         \
+    BOARD(93, Sunsoft2Board)           \
+    BOARD(94, Un1romBoard)             \
+    BOARD(97, IremTamS1Board)          \
+    BOARD(113, Nina03Board)            \
+    BOARD(140, JalecoJf11Board)        \
+    BOARD(152, BandaiSingleScreenBoard) \
+    BOARD(180, CrazyClimberBoard)      \
+    BOARD(184, Sunsoft1Board)          \
+    BOARD(232, QuattroBoard)           \
     BOARD(90, Mapper90Board)           \
     BOARD(91, Mapper91Board)           \
     BOARD(99, VsSystemBoard)           \

@@ -30,6 +30,7 @@ struct CartridgeInfo {
     uint8_t chrRamPages = 0;   // 1 KB pages of CHR RAM: 0 with CHR ROM, else 8 or 32
     uint8_t sramEnabled = 0;
     uint8_t hasTrainer = 0;
+    uint8_t fourScreenFlag = 0;  // header byte 6 bit 3; board 78 reads it as its variant
     platform::BinaryFile saveFile;  // open while the cartridge has a save file
     char saveFileName[4096] = {};
     uint8_t savedBatteryRam[SaveFileSize] = {};  // what the save file holds

@@ -14,6 +14,10 @@
 ;   must keep them while the selects move.
 ; - Work RAM at $6000-$7FFF.
 ;
+;
+; The latch boards (70, 72, 78, 89, 93, 94, 152) hold PRG, CHR and mirroring
+; in one register; on the one-screen ones each page is probed alone.
+;
 ; The walks run from RAM, as the banks under the program move. The program
 ; prints the verdict into the name table.
 
@@ -32,6 +36,7 @@
     CHR_PAGES = 32
 .endif
 CHR_MASK = CHR_PAGES - 1
+ONE_SCREEN = BOARD = 78 || BOARD = 89 || BOARD = 152
 
 .segment "HEADER"
     .byte "NES", $1A, 8, (1 - CHR_RAM) * 4, ((BOARD & $0F) << 4) | MIRROR_VERTICAL, BOARD & $F0
@@ -46,6 +51,9 @@ CHR_MASK = CHR_PAGES - 1
 .endif
 
 .zeropage
+prg_bank:  .res 1       ; the latch boards' fields, written together
+chr_bank:  .res 1
+page:      .res 1
 expect:    .res 8       ; the banks or bytes the windows must show
 errors:    .res 1
 count:     .res 1
@@ -166,12 +174,14 @@ ppu_poke:
     rts
 
 ; Markers under vertical mirroring, then horizontal: pages 0, 0, 1, 1.
-.if BOARD = 34  ; the header's vertical mirroring stays
+.if BOARD = 34 || BOARD = 70 || BOARD = 72 || BOARD = 93 || BOARD = 94  ; the header's vertical mirroring stays
 probe_expect: .byte $A1, $B2, $A1, $B2
 .else
 probe_expect: .byte $A1, $A1, $B2, $B2
 .endif
+.if !ONE_SCREEN
 mirror_probe:
+.endif
     jsr set_vertical
     lda #$A1
     ldx #$20
@@ -748,6 +758,195 @@ RAM_CHECKS = 3
 .endif
 
 ; ---------------------------------------------------------------------------
+.if BOARD = 70 || BOARD = 72 || BOARD = 78 || BOARD = 89 || BOARD = 93 || BOARD = 94 || BOARD = 152
+; The latch boards: 16 KB at $8000, the last 16 KB fixed, 8 KB of CHR.
+
+; prg_bank, chr_bank and page in the board's one register.
+latch_write:
+.if BOARD = 72  ; each latch loads when its bit rises
+    lda #0
+    sta $8000
+    lda prg_bank
+    ora #$80
+    sta $8000
+    lda #0
+    sta $8000
+    lda chr_bank
+    ora #$40
+    sta $8000
+    rts
+.else
+    lda prg_bank
+.if BOARD = 78
+    ora page
+    asl chr_bank
+    asl chr_bank
+    asl chr_bank
+    asl chr_bank
+    ora chr_bank
+    lsr chr_bank
+    lsr chr_bank
+    lsr chr_bank
+    lsr chr_bank
+.elseif BOARD = 94
+    asl
+    asl
+.elseif BOARD = 93
+    asl
+    asl
+    asl
+    asl
+    ora #1                  ; the CHR RAM on
+.else           ; 70, 89, 152: PRG in the high nibble, CHR in the low
+    asl
+    asl
+    asl
+    asl
+    ora chr_bank
+.if BOARD = 152
+    ora page
+.elseif BOARD = 89
+    ora page
+.endif
+.endif
+    sta $8000
+    rts
+.endif
+
+; One page at a time on the one-screen boards, page 0 otherwise.
+.if BOARD = 152
+PAGE_1 = $80
+.else
+PAGE_1 = $08
+.endif
+set_vertical:
+set_horizontal:
+    lda #0
+set_page:
+    sta page
+    jmp latch_write
+
+.if ONE_SCREEN
+; A marker in page 0 through $2000, one in page 1 through $2C00; each page
+; alone then shows its own marker through all four windows.
+mirror_probe:
+    lda #0
+    jsr set_page
+    lda #$A1
+    ldx #$20
+    jsr ppu_poke
+    lda #PAGE_1
+    jsr set_page
+    lda #$B2
+    ldx #$2C
+    jsr ppu_poke
+    lda #$B2
+    jsr expect_four
+    jsr check_name_tables
+    lda #0
+    jsr set_page
+    lda #$A1
+    jsr expect_four
+    jmp check_name_tables
+expect_four:
+    sta expect
+    sta expect+1
+    sta expect+2
+    sta expect+3
+    rts
+.endif
+
+walk_prg:
+    lda #0
+    sta prg_bank
+:   jsr latch_write
+    lda prg_bank
+    asl
+    ldx #0
+    ldy #2
+    jsr expect_run
+    lda #14
+    ldy #2
+    jsr expect_run
+    jsr check_prg
+    inc prg_bank
+    lda prg_bank
+    cmp #8
+    bne :-
+    lda #0
+    sta prg_bank
+    jmp latch_write
+
+.if CHR_RAM     ; no CHR register: the eight pages are there to be kept
+walk_chr:
+    lda #0
+    sta count
+:   asl
+    asl
+    tax
+    lda count
+    jsr ppu_poke
+    ldx count
+    txa
+    sta expect, x
+    inc count
+    lda count
+    cmp #8
+    bne :-
+    jmp check_chr
+.else           ; the four 8 KB banks of the CHR ROM
+walk_chr:
+    lda #0
+    sta chr_bank
+:   jsr latch_write
+    lda chr_bank
+    asl
+    asl
+    asl
+    ldx #0
+    ldy #8
+    jsr expect_run
+    jsr check_chr
+    inc chr_bank
+    lda chr_bank
+    cmp #4
+    bne :-
+    lda #0
+    sta chr_bank
+    jmp latch_write
+.endif
+
+.if BOARD = 72  ; a load bit held over two writes loads only once
+walk_board:
+    lda #$00
+    sta $8000
+    lda #$82
+    sta $8000
+    lda #$85
+    sta $8000
+    lda #4
+    ldx #0
+    ldy #2
+    jsr expect_run
+    lda #14
+    ldy #2
+    jsr expect_run
+    jsr check_prg
+    lda #0
+    sta prg_bank
+    jmp latch_write
+.else
+walk_board:
+    rts
+.endif
+
+ram_low:        ; no work RAM on these boards
+ram_high:
+RAM_CHECKS = 0
+
+.endif
+
+; ---------------------------------------------------------------------------
 
 run_tests:
 .if BOARD = 4
@@ -757,6 +956,8 @@ run_tests:
     jsr mirror_probe
     jsr walk_prg
     jsr walk_chr
+.if RAM_CHECKS
     jsr check_work_ram
+.endif
     jsr walk_board
     jmp set_vertical

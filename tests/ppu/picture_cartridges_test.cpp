@@ -72,6 +72,14 @@ const ExpectedPicture ExpectedPictures[] = {
     {"boards-mmc3-chrram.nes", TimingNtsc, 10, 0xEE1A071F, "BOARD TESTS PASSED"},
     {"boards-bnrom.nes", TimingNtsc, 10, 0x6E8D8520, "BOARD TESTS PASSED"},
     {"boards-nina001.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
+    // The latch boards show the same stripes as MMC1 (CHR ROM) or BNROM (CHR RAM).
+    {"boards-bandai70.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
+    {"boards-jaleco72.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
+    {"boards-irem78.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
+    {"boards-sunsoft89.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
+    {"boards-sunsoft93.nes", TimingNtsc, 10, 0x6E8D8520, "BOARD TESTS PASSED"},
+    {"boards-un1rom94.nes", TimingNtsc, 10, 0x6E8D8520, "BOARD TESTS PASSED"},
+    {"boards-bandai152.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
 };
 
 TEST_F(PictureTest, OwnCartridgesDrawTheirReferencePictures) {
