@@ -15,8 +15,9 @@
 ; - Work RAM at $6000-$7FFF.
 ;
 ;
-; The latch boards (70, 72, 78, 89, 93, 94, 152) hold PRG, CHR and mirroring
-; in one register; on the one-screen ones each page is probed alone.
+; The latch boards (70, 72, 78, 86, 87, 89, 93, 94, 113, 140, 152, 184) hold
+; PRG, CHR and mirroring in one register; on the one-screen ones each page is
+; probed alone.
 ;
 ; The walks run from RAM, as the banks under the program move. The program
 ; prints the verdict into the name table.
@@ -44,7 +45,7 @@ ONE_SCREEN = BOARD = 78 || BOARD = 89 || BOARD = 152
 
 ; The first byte of the bank the program lives in: its own number.
 .segment "TAG"
-.if BOARD = 34
+.if BOARD = 34 || BOARD = 86 || BOARD = 113 || BOARD = 140
     .byte 3
 .else
     .byte 15
@@ -174,7 +175,7 @@ ppu_poke:
     rts
 
 ; Markers under vertical mirroring, then horizontal: pages 0, 0, 1, 1.
-.if BOARD = 34 || BOARD = 70 || BOARD = 72 || BOARD = 93 || BOARD = 94  ; the header's vertical mirroring stays
+.if BOARD = 34 || BOARD = 70 || BOARD = 72 || BOARD = 93 || BOARD = 94 || BOARD = 86 || BOARD = 87 || BOARD = 140 || BOARD = 184  ; the header's vertical mirroring stays
 probe_expect: .byte $A1, $B2, $A1, $B2
 .else
 probe_expect: .byte $A1, $A1, $B2, $B2
@@ -941,6 +942,186 @@ walk_board:
 .endif
 
 ram_low:        ; no work RAM on these boards
+ram_high:
+RAM_CHECKS = 0
+
+.endif
+
+; ---------------------------------------------------------------------------
+.if BOARD = 86 || BOARD = 87 || BOARD = 113 || BOARD = 140 || BOARD = 184
+; The latch boards with their register below $8000: 32 KB PRG banks (86,
+; 113, 140) or none (87, 184), 8 KB of CHR (184: two 4 KB halves).
+
+.if BOARD = 113
+REGISTER = $4100
+.else
+REGISTER = $6000
+.endif
+
+; prg_bank, chr_bank and page in the board's one register.
+latch_write:
+.if BOARD = 87  ; the two CHR bits swapped
+    lda chr_bank
+    and #1
+    asl
+    sta temp
+    lda chr_bank
+    lsr
+    and #1
+    ora temp
+.elseif BOARD = 184     ; chr_bank: the lower half's 4 KB bank in bits 0-2, the upper's in 4-6
+    lda chr_bank
+.elseif BOARD = 140     ; ..PP CCCC
+    lda prg_bank
+    asl
+    asl
+    asl
+    asl
+    ora chr_bank
+.elseif BOARD = 86      ; .CPP ..CC: the CHR bank's bit 2 in bit 6
+    lda chr_bank
+    and #4
+    asl
+    asl
+    asl
+    asl
+    sta temp
+    lda chr_bank
+    and #3
+    ora temp
+    sta temp
+    lda prg_bank
+    asl
+    asl
+    asl
+    asl
+    ora temp
+.else           ; 113: MCPP PCCC, the CHR bank's bit 3 in bit 6
+    lda chr_bank
+    and #8
+    asl
+    asl
+    asl
+    ora page
+    sta temp
+    lda chr_bank
+    and #7
+    ora temp
+    sta temp
+    lda prg_bank
+    asl
+    asl
+    asl
+    ora temp
+.endif
+    sta REGISTER
+    rts
+
+.if BOARD = 113 ; bit 7: vertical
+set_vertical:
+    lda #$80
+    bne :+
+set_horizontal:
+    lda #0
+:   sta page
+    jmp latch_write
+.else
+set_vertical:
+set_horizontal:
+    rts
+.endif
+
+.if BOARD = 87 || BOARD = 184   ; no PRG register: the first 16 KB and the last
+walk_prg:
+    lda #0
+    ldx #0
+    ldy #2
+    jsr expect_run
+    lda #14
+    ldy #2
+    jsr expect_run
+    jmp check_prg
+.else
+walk_prg:
+    lda #0
+    sta prg_bank
+:   jsr latch_write
+    lda prg_bank
+    asl
+    asl
+    ldx #0
+    ldy #4
+    jsr expect_run
+    jsr check_prg
+    inc prg_bank
+    lda prg_bank
+    cmp #4
+    bne :-
+    lda #0
+    sta prg_bank
+    jmp latch_write
+.endif
+
+.if BOARD = 184 ; lower n, upper 7-n: its top bit is always set
+walk_chr:
+    lda #0
+    sta count
+:   lda count
+    eor #7
+    asl
+    asl
+    asl
+    asl
+    ora count
+    sta chr_bank
+    jsr latch_write
+    lda count
+    asl
+    asl
+    ldx #0
+    ldy #4
+    jsr expect_run
+    lda count
+    eor #7
+    ora #4
+    asl
+    asl
+    ldy #4
+    jsr expect_run
+    jsr check_chr
+    inc count
+    lda count
+    cmp #8
+    bne :-
+    lda #$40
+    sta chr_bank
+    jmp latch_write
+.else           ; the four 8 KB banks of the CHR ROM
+walk_chr:
+    lda #0
+    sta chr_bank
+:   jsr latch_write
+    lda chr_bank
+    asl
+    asl
+    asl
+    ldx #0
+    ldy #8
+    jsr expect_run
+    jsr check_chr
+    inc chr_bank
+    lda chr_bank
+    cmp #4
+    bne :-
+    lda #0
+    sta chr_bank
+    jmp latch_write
+.endif
+
+walk_board:
+    rts
+
+ram_low:        ; the register takes $6000-$7FFF, or the board has no work RAM
 ram_high:
 RAM_CHECKS = 0
 

@@ -80,6 +80,11 @@ const ExpectedPicture ExpectedPictures[] = {
     {"boards-sunsoft93.nes", TimingNtsc, 10, 0x6E8D8520, "BOARD TESTS PASSED"},
     {"boards-un1rom94.nes", TimingNtsc, 10, 0x6E8D8520, "BOARD TESTS PASSED"},
     {"boards-bandai152.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
+    {"boards-jaleco86.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
+    {"boards-jaleco87.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
+    {"boards-nina113.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
+    {"boards-jaleco140.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
+    {"boards-sunsoft184.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
 };
 
 TEST_F(PictureTest, OwnCartridgesDrawTheirReferencePictures) {
