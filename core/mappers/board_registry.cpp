@@ -50,6 +50,7 @@ namespace boards {
     BOARD(152, BandaiSingleScreenBoard) \
     BOARD(180, CrazyClimberBoard)      \
     BOARD(184, Sunsoft1Board)          \
+    BOARD(185, CnromProtectedBoard)    \
     BOARD(232, QuattroBoard)           \
     BOARD(90, Mapper90Board)           \
     BOARD(91, Mapper91Board)           \

@@ -5,6 +5,9 @@
 // the other discrete boards: the games write values that agree with the ROM.
 #include "core/mappers/latch_boards.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/mappers/bank_arithmetic.h"
 #include "core/mappers/bank_windows.h"
 #include "core/mappers/board_row.h"
@@ -160,6 +163,22 @@ bool quattroRecordHolds(const uint8_t* bytes) {
     return allAtMost(3, s.block, s.bank);
 }
 
+// CNROM with its CHR ROM's two bank lines used as chip selects: a wrong value
+// leaves the pattern tables without a chip, which the games test for. Without
+// a submapper to name the right value, the usual rule decides: enabled when
+// the low nibble is non-zero and the value is not $13. The floating bus reads
+// as $FF here; the slots are marked unloaded so enabling copies them back.
+void cnromProtectedWrite(uint16_t address, uint8_t value) {
+    if (address < RomStart) return;
+    const bool enabled = (value & 0x0F) != 0 && value != 0x13;
+    if (enabled) {
+        switchChrRun(0, 8, 0);
+        return;
+    }
+    std::fill_n(machine.banks.chrWindows, 8, NoBank);
+    std::memset(machine.ppuMemory.PatternMemory, 0xFF, sizeof machine.ppuMemory.PatternMemory);
+}
+
 constexpr RegisterRange Rom{0x8000, 0xFFFF};
 constexpr ResetRow KeepPrgReset{{KeepBank, KeepBank, KeepBank, KeepBank}, ChrReset::Linear, true, true};
 
@@ -252,6 +271,12 @@ extern constinit const BoardRow CrazyClimberBoard{
     .name = "UNROM, first bank fixed (180)",
     .registers = {Rom},
     .write = crazyClimberWrite,
+};
+
+extern constinit const BoardRow CnromProtectedBoard{
+    .name = "CNROM with CHR disable (185)",
+    .registers = {Rom},
+    .write = cnromProtectedWrite,
 };
 
 extern constinit const BoardRow Nina03Board{

@@ -125,6 +125,25 @@ TEST_F(LatchBoardTest, Irem78WithTheFourScreenFlagIsHolyDiver) {
     machine.cartridge.fourScreenFlag = 0;
 }
 
+// 185: the pattern tables show the CHR ROM only while the value enables it;
+// each row writes once after a disabling write.
+TEST_F(LatchBoardTest, Cnrom185ShowsItsChrOnlyWhenEnabled) {
+    const struct {
+        uint8_t value;
+        bool enabled;
+    } cases[] = {{0x00, false}, {0x13, false}, {0xF0, false}, {0x20, false}, {0x0F, true},
+                 {0x11, true},  {0x21, true},  {0x22, true},  {0x33, true},  {0xFF, true}};
+    insertCartridge(185, 2, 1);
+    for (const auto& c : cases) {
+        cpuWrite(0x8000, 0x00);
+        cpuWrite(0x8000, c.value);
+        const uint8_t* patterns = machine.ppuMemory.PatternMemory;
+        EXPECT_EQ(patterns[0x0000], c.enabled ? 0 : 0xFF) << "value " << int(c.value);
+        EXPECT_EQ(patterns[0x1FF0], c.enabled ? 7 : 0xFF) << "value " << int(c.value);
+        EXPECT_TRUE(copiesMatchWindows());
+    }
+}
+
 // The Quattro's two registers outlive a reset.
 TEST_F(LatchBoardTest, Quattro232KeepsItsBanksOverAReset) {
     insertCartridge(232, 16, 0);

@@ -122,6 +122,7 @@ const BoardProgram Boards[] = {
     {"BandaiOneScreen", 152, {0x8000}},
     {"CrazyClimber", 180, {0x8000}, 0, 8, CharacterRam},
     {"Sunsoft1", 184, {0x6000}},
+    {"CnromProtected", 185, {0x8000}, 0, 2, 1},
     {"Quattro", 232, {0x8000, 0xC000}, 0, 16, CharacterRam},
 };
 
