@@ -268,6 +268,7 @@ LoadOutcome loadCartridge() {
     releasePreviousSaveFile();
     cart.sramEnabled = (header.flags() >> 1) & 1;
     cart.hasTrainer = (header.flags() >> 2) & 1;
+    cart.fourScreenFlag = (header.flags() >> 3) & 1;
     takeMirroring(header.flags());
     cart.mapperNumber = mapperNumber;
     cart.submapper = (header.bytes[7] & 0x0C) == 0x08 ? header.bytes[8] >> 4 : 0;

@@ -15,44 +15,61 @@ namespace boards {
 // its own file defines. The numbers stand here rather than in the rows so
 // that the compiler can check them: a row defined in another file is no
 // compile-time constant in this one.
-#define VARKEL_BOARDS(BOARD)           \
-    BOARD(0, NromBoard)                \
-    BOARD(1, Mmc1Board)                \
-    BOARD(2, UnromBoard)               \
-    BOARD(3, CnromBoard)               \
-    BOARD(4, Mmc3Board)                \
-    BOARD(7, AoromBoard)               \
-    BOARD(8, FfeF3Board)               \
-    BOARD(9, Mmc2Board)                \
-    BOARD(10, Mmc4Board)               \
-    BOARD(11, ColorDreamsBoard)        \
-    BOARD(15, Mapper15Board)           \
-    BOARD(16, BandaiBoard)             \
-    BOARD(17, FfeF8Board)              \
-    BOARD(21, Vrc4Mapper21Board)       \
-    BOARD(22, Vrc2aBoard)              \
-    BOARD(23, Vrc2Board)               \
-    BOARD(24, Vrc6Board)               \
-    BOARD(25, Vrc4Mapper25Board)       \
-    BOARD(26, Vrc6bBoard)              \
-    BOARD(34, Nina1Board)              \
-    BOARD(64, Rambo1Board)             \
-    BOARD(66, GnromBoard)              \
-    BOARD(71, CamericaBoard)           \
-    BOARD(73, Vrc3Board)               \
-    BOARD(75, Vrc1Board)               \
-    BOARD(85, Vrc7Board)               \
-    BOARD(90, Mapper90Board)           \
-    BOARD(91, Mapper91Board)           \
-    BOARD(99, VsSystemBoard)           \
-    BOARD(230, Mapper230Board)         \
-    BOARD(76, Namco3446Board)          \
-    BOARD(88, Namco3433Board)          \
-    BOARD(95, Namco3425Board)          \
-    BOARD(118, TxsromBoard)            \
-    BOARD(154, Namco3453Board)         \
-    BOARD(155, Mmc1aBoard)             \
-    BOARD(206, Namco108Board)
+#define VARKEL_BOARDS(BOARD)            \
+    BOARD(0, NromBoard)                 \
+    BOARD(1, Mmc1Board)                 \
+    BOARD(2, UnromBoard)                \
+    BOARD(3, CnromBoard)                \
+    BOARD(4, Mmc3Board)                 \
+    BOARD(7, AoromBoard)                \
+    BOARD(8, FfeF3Board)                \
+    BOARD(9, Mmc2Board)                 \
+    BOARD(10, Mmc4Board)                \
+    BOARD(11, ColorDreamsBoard)         \
+    BOARD(15, Mapper15Board)            \
+    BOARD(16, BandaiBoard)              \
+    BOARD(17, FfeF8Board)               \
+    BOARD(21, Vrc4Mapper21Board)        \
+    BOARD(22, Vrc2aBoard)               \
+    BOARD(23, Vrc2Board)                \
+    BOARD(24, Vrc6Board)                \
+    BOARD(25, Vrc4Mapper25Board)        \
+    BOARD(26, Vrc6bBoard)               \
+    BOARD(34, Nina1Board)               \
+    BOARD(64, Rambo1Board)              \
+    BOARD(66, GnromBoard)               \
+    BOARD(70, Bandai74161Board)         \
+    BOARD(71, CamericaBoard)            \
+    BOARD(72, JalecoJf17Board)          \
+    BOARD(73, Vrc3Board)                \
+    BOARD(75, Vrc1Board)                \
+    BOARD(76, Namco3446Board)           \
+    BOARD(78, Irem74161Board)           \
+    BOARD(85, Vrc7Board)                \
+    BOARD(86, JalecoJf13Board)          \
+    BOARD(87, JalecoChrLatchBoard)      \
+    BOARD(88, Namco3433Board)           \
+    BOARD(89, Sunsoft2OnSunsoft3Board)  \
+    BOARD(90, Mapper90Board)            \
+    BOARD(91, Mapper91Board)            \
+    BOARD(92, JalecoJf19Board)          \
+    BOARD(93, Sunsoft2Board)            \
+    BOARD(94, Un1romBoard)              \
+    BOARD(95, Namco3425Board)           \
+    BOARD(97, IremTamS1Board)           \
+    BOARD(99, VsSystemBoard)            \
+    BOARD(113, Nina03Board)             \
+    BOARD(118, TxsromBoard)             \
+    BOARD(140, JalecoJf11Board)         \
+    BOARD(152, BandaiSingleScreenBoard) \
+    BOARD(154, Namco3453Board)          \
+    BOARD(155, Mmc1aBoard)              \
+    BOARD(180, CrazyClimberBoard)       \
+    BOARD(184, Sunsoft1Board)           \
+    BOARD(185, CnromProtectedBoard)     \
+    BOARD(206, Namco108Board)           \
+    BOARD(230, Mapper230Board)          \
+    BOARD(232, QuattroBoard)
 
 #define VARKEL_DECLARE_ROW(number, row) extern const BoardRow row;
 VARKEL_BOARDS(VARKEL_DECLARE_ROW)

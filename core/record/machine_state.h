@@ -31,6 +31,7 @@ struct CartridgeInfo {
     uint8_t sramEnabled = 0;
     uint8_t hasTrainer = 0;
     uint8_t submapper = 0;  // an NES 2.0 header's byte 8, high nibble; 0 without one
+    uint8_t fourScreenFlag = 0;  // header byte 6 bit 3; board 78 reads it as its variant
     platform::BinaryFile saveFile;  // open while the cartridge has a save file
     char saveFileName[4096] = {};
     uint8_t savedBatteryRam[SaveFileSize] = {};  // what the save file holds

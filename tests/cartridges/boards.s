@@ -14,6 +14,11 @@
 ;   must keep them while the selects move.
 ; - Work RAM at $6000-$7FFF.
 ;
+;
+; The latch boards (70, 72, 78, 86, 87, 89, 93, 94, 113, 140, 152, 184) hold
+; PRG, CHR and mirroring in one register; on the one-screen ones each page is
+; probed alone.
+;
 ; The walks run from RAM, as the banks under the program move. The program
 ; prints the verdict into the name table.
 
@@ -37,6 +42,7 @@ NAMCO = BOARD = 206 || BOARD = 76 || BOARD = 88 || BOARD = 95 || BOARD = 154 || 
     CHR_PAGES = 32
 .endif
 CHR_MASK = CHR_PAGES - 1
+ONE_SCREEN = BOARD = 78 || BOARD = 89 || BOARD = 152
 
 .segment "HEADER"
     .byte "NES", $1A, 8, CHR_PAGES / 8 * (1 - CHR_RAM), ((BOARD & $0F) << 4) | MIRROR_VERTICAL, BOARD & $F0
@@ -44,13 +50,16 @@ CHR_MASK = CHR_PAGES - 1
 
 ; The first byte of the bank the program lives in: its own number.
 .segment "TAG"
-.if BOARD = 34
+.if BOARD = 34 || BOARD = 86 || BOARD = 113 || BOARD = 140
     .byte 3
 .else
     .byte 15
 .endif
 
 .zeropage
+prg_bank:  .res 1       ; the latch boards' fields, written together
+chr_bank:  .res 1
+page:      .res 1
 expect:    .res 8       ; the banks or bytes the windows must show
 errors:    .res 1
 count:     .res 1
@@ -171,14 +180,16 @@ ppu_poke:
     rts
 
 ; Markers under vertical mirroring, then horizontal: pages 0, 0, 1, 1.
-.if BOARD = 34 || BOARD = 206 || BOARD = 76 || BOARD = 88  ; the header's vertical mirroring stays
+.if BOARD = 34 || BOARD = 206 || BOARD = 76 || BOARD = 88 || BOARD = 70 || BOARD = 72 || BOARD = 93 || BOARD = 94 || BOARD = 86 || BOARD = 87 || BOARD = 140 || BOARD = 184  ; the header's vertical mirroring stays
 probe_expect: .byte $A1, $B2, $A1, $B2
 .elseif BOARD = 154     ; one page for all four: the second marker overwrites the first
 probe_expect: .byte $B2, $B2, $B2, $B2
 .else
 probe_expect: .byte $A1, $A1, $B2, $B2
 .endif
+.if !ONE_SCREEN
 mirror_probe:
+.endif
     jsr set_vertical
     lda #$A1
     ldx #$20
@@ -1166,6 +1177,375 @@ RAM_CHECKS = 3
 .endif
 
 ; ---------------------------------------------------------------------------
+.if BOARD = 70 || BOARD = 72 || BOARD = 78 || BOARD = 89 || BOARD = 93 || BOARD = 94 || BOARD = 152
+; The latch boards: 16 KB at $8000, the last 16 KB fixed, 8 KB of CHR.
+
+; prg_bank, chr_bank and page in the board's one register.
+latch_write:
+.if BOARD = 72  ; each latch loads when its bit rises
+    lda #0
+    sta $8000
+    lda prg_bank
+    ora #$80
+    sta $8000
+    lda #0
+    sta $8000
+    lda chr_bank
+    ora #$40
+    sta $8000
+    rts
+.else
+    lda prg_bank
+.if BOARD = 78
+    ora page
+    asl chr_bank
+    asl chr_bank
+    asl chr_bank
+    asl chr_bank
+    ora chr_bank
+    lsr chr_bank
+    lsr chr_bank
+    lsr chr_bank
+    lsr chr_bank
+.elseif BOARD = 94
+    asl
+    asl
+.elseif BOARD = 93
+    asl
+    asl
+    asl
+    asl
+    ora #1                  ; the CHR RAM on
+.else           ; 70, 89, 152: PRG in the high nibble, CHR in the low
+    asl
+    asl
+    asl
+    asl
+    ora chr_bank
+.if BOARD = 152
+    ora page
+.elseif BOARD = 89
+    ora page
+.endif
+.endif
+    sta $8000
+    rts
+.endif
+
+; One page at a time on the one-screen boards, page 0 otherwise.
+.if BOARD = 152
+PAGE_1 = $80
+.else
+PAGE_1 = $08
+.endif
+set_vertical:
+set_horizontal:
+    lda #0
+set_page:
+    sta page
+    jmp latch_write
+
+.if ONE_SCREEN
+; A marker in page 0 through $2000, one in page 1 through $2C00; each page
+; alone then shows its own marker through all four windows.
+mirror_probe:
+    lda #0
+    jsr set_page
+    lda #$A1
+    ldx #$20
+    jsr ppu_poke
+    lda #PAGE_1
+    jsr set_page
+    lda #$B2
+    ldx #$2C
+    jsr ppu_poke
+    lda #$B2
+    jsr expect_four
+    jsr check_name_tables
+    lda #0
+    jsr set_page
+    lda #$A1
+    jsr expect_four
+    jmp check_name_tables
+expect_four:
+    sta expect
+    sta expect+1
+    sta expect+2
+    sta expect+3
+    rts
+.endif
+
+walk_prg:
+    lda #0
+    sta prg_bank
+:   jsr latch_write
+    lda prg_bank
+    asl
+    ldx #0
+    ldy #2
+    jsr expect_run
+    lda #14
+    ldy #2
+    jsr expect_run
+    jsr check_prg
+    inc prg_bank
+    lda prg_bank
+    cmp #8
+    bne :-
+    lda #0
+    sta prg_bank
+    jmp latch_write
+
+.if CHR_RAM     ; no CHR register: the eight pages are there to be kept
+walk_chr:
+    lda #0
+    sta count
+:   asl
+    asl
+    tax
+    lda count
+    jsr ppu_poke
+    ldx count
+    txa
+    sta expect, x
+    inc count
+    lda count
+    cmp #8
+    bne :-
+    jmp check_chr
+.else           ; the four 8 KB banks of the CHR ROM
+walk_chr:
+    lda #0
+    sta chr_bank
+:   jsr latch_write
+    lda chr_bank
+    asl
+    asl
+    asl
+    ldx #0
+    ldy #8
+    jsr expect_run
+    jsr check_chr
+    inc chr_bank
+    lda chr_bank
+    cmp #4
+    bne :-
+    lda #0
+    sta chr_bank
+    jmp latch_write
+.endif
+
+.if BOARD = 72  ; a load bit held over two writes loads only once
+walk_board:
+    lda #$00
+    sta $8000
+    lda #$82
+    sta $8000
+    lda #$85
+    sta $8000
+    lda #4
+    ldx #0
+    ldy #2
+    jsr expect_run
+    lda #14
+    ldy #2
+    jsr expect_run
+    jsr check_prg
+    lda #0
+    sta prg_bank
+    jmp latch_write
+.else
+walk_board:
+    rts
+.endif
+
+ram_low:        ; no work RAM on these boards
+ram_high:
+RAM_CHECKS = 0
+
+.endif
+
+; ---------------------------------------------------------------------------
+.if BOARD = 86 || BOARD = 87 || BOARD = 113 || BOARD = 140 || BOARD = 184
+; The latch boards with their register below $8000: 32 KB PRG banks (86,
+; 113, 140) or none (87, 184), 8 KB of CHR (184: two 4 KB halves).
+
+.if BOARD = 113
+REGISTER = $4100
+.else
+REGISTER = $6000
+.endif
+
+; prg_bank, chr_bank and page in the board's one register.
+latch_write:
+.if BOARD = 87  ; the two CHR bits swapped
+    lda chr_bank
+    and #1
+    asl
+    sta temp
+    lda chr_bank
+    lsr
+    and #1
+    ora temp
+.elseif BOARD = 184     ; chr_bank: the lower half's 4 KB bank in bits 0-2, the upper's in 4-6
+    lda chr_bank
+.elseif BOARD = 140     ; ..PP CCCC
+    lda prg_bank
+    asl
+    asl
+    asl
+    asl
+    ora chr_bank
+.elseif BOARD = 86      ; .CPP ..CC: the CHR bank's bit 2 in bit 6
+    lda chr_bank
+    and #4
+    asl
+    asl
+    asl
+    asl
+    sta temp
+    lda chr_bank
+    and #3
+    ora temp
+    sta temp
+    lda prg_bank
+    asl
+    asl
+    asl
+    asl
+    ora temp
+.else           ; 113: MCPP PCCC, the CHR bank's bit 3 in bit 6
+    lda chr_bank
+    and #8
+    asl
+    asl
+    asl
+    ora page
+    sta temp
+    lda chr_bank
+    and #7
+    ora temp
+    sta temp
+    lda prg_bank
+    asl
+    asl
+    asl
+    ora temp
+.endif
+    sta REGISTER
+    rts
+
+.if BOARD = 113 ; bit 7: vertical
+set_vertical:
+    lda #$80
+    bne :+
+set_horizontal:
+    lda #0
+:   sta page
+    jmp latch_write
+.else
+set_vertical:
+set_horizontal:
+    rts
+.endif
+
+.if BOARD = 87 || BOARD = 184   ; no PRG register: the first 16 KB and the last
+walk_prg:
+    lda #0
+    ldx #0
+    ldy #2
+    jsr expect_run
+    lda #14
+    ldy #2
+    jsr expect_run
+    jmp check_prg
+.else
+walk_prg:
+    lda #0
+    sta prg_bank
+:   jsr latch_write
+    lda prg_bank
+    asl
+    asl
+    ldx #0
+    ldy #4
+    jsr expect_run
+    jsr check_prg
+    inc prg_bank
+    lda prg_bank
+    cmp #4
+    bne :-
+    lda #0
+    sta prg_bank
+    jmp latch_write
+.endif
+
+.if BOARD = 184 ; lower n, upper 7-n: its top bit is always set
+walk_chr:
+    lda #0
+    sta count
+:   lda count
+    eor #7
+    asl
+    asl
+    asl
+    asl
+    ora count
+    sta chr_bank
+    jsr latch_write
+    lda count
+    asl
+    asl
+    ldx #0
+    ldy #4
+    jsr expect_run
+    lda count
+    eor #7
+    ora #4
+    asl
+    asl
+    ldy #4
+    jsr expect_run
+    jsr check_chr
+    inc count
+    lda count
+    cmp #8
+    bne :-
+    lda #$40
+    sta chr_bank
+    jmp latch_write
+.else           ; the four 8 KB banks of the CHR ROM
+walk_chr:
+    lda #0
+    sta chr_bank
+:   jsr latch_write
+    lda chr_bank
+    asl
+    asl
+    asl
+    ldx #0
+    ldy #8
+    jsr expect_run
+    jsr check_chr
+    inc chr_bank
+    lda chr_bank
+    cmp #4
+    bne :-
+    lda #0
+    sta chr_bank
+    jmp latch_write
+.endif
+
+walk_board:
+    rts
+
+ram_low:        ; the register takes $6000-$7FFF, or the board has no work RAM
+ram_high:
+RAM_CHECKS = 0
+
+.endif
+
+; ---------------------------------------------------------------------------
 
 run_tests:
 .if BOARD = 4 || BOARD = 118
@@ -1175,6 +1555,8 @@ run_tests:
     jsr mirror_probe
     jsr walk_prg
     jsr walk_chr
+.if RAM_CHECKS
     jsr check_work_ram
+.endif
     jsr walk_board
     jmp set_vertical

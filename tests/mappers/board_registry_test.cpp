@@ -29,7 +29,7 @@ TEST(BoardRegistryTest, EveryBoardsRowIsWhole) {
         }
         EXPECT_EQ(row.keepsRecordOverPowerOn, row.powerCycle != nullptr);
     }
-    EXPECT_EQ(boards, 30);
+    EXPECT_EQ(boards, 54);
     EXPECT_FALSE(isMapperSupported(5));
 }
 
@@ -41,7 +41,8 @@ TEST_F(BoardTrapTest, EachCartridgeBringsItsBoardsRanges) {
         uint8_t mapper;
         uint16_t trapped, untrapped;
     };
-    const TrapCase cases[] = {{17, 0x4501, 0x8000}, {4, 0x8000, 0x4501}, {0, 0x6000, 0xFFFF}, {71, 0xC000, 0xBFFF}};
+    const TrapCase cases[] = {{17, 0x4501, 0x8000}, {4, 0x8000, 0x4501}, {0, 0x6000, 0xFFFF}, {71, 0xC000, 0xBFFF},
+                              {113, 0x4100, 0x8000}};
     for (const TrapCase& c : cases) {
         insertCartridge(c.mapper);
         EXPECT_EQ(machine.bus.WriteTraps[c.trapped], WriteMapper) << int(c.mapper);

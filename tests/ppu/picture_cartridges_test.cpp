@@ -82,6 +82,19 @@ const ExpectedPicture ExpectedPictures[] = {
     {"boards-namco3425.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
     {"boards-namco3453.nes", TimingNtsc, 10, 0x4D6C6083, "BOARD TESTS PASSED"},
     {"boards-txsrom.nes", TimingNtsc, 10, 0x6E8D8520, "BOARD TESTS PASSED"},
+    // The latch boards show the same stripes as MMC1 (CHR ROM) or BNROM (CHR RAM).
+    {"boards-bandai70.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
+    {"boards-jaleco72.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
+    {"boards-irem78.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
+    {"boards-sunsoft89.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
+    {"boards-sunsoft93.nes", TimingNtsc, 10, 0x6E8D8520, "BOARD TESTS PASSED"},
+    {"boards-un1rom94.nes", TimingNtsc, 10, 0x6E8D8520, "BOARD TESTS PASSED"},
+    {"boards-bandai152.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
+    {"boards-jaleco86.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
+    {"boards-jaleco87.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
+    {"boards-nina113.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
+    {"boards-jaleco140.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
+    {"boards-sunsoft184.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
 };
 
 TEST_F(PictureTest, OwnCartridgesDrawTheirReferencePictures) {
