@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/apu/band_limited_step.h"
+#include "core/apu/expansion_sound.h"
 #include "core/apu/mixer.h"
 #include "core/apu/sound_channels.h"
 #include "core/apu/sound_registers.h"
@@ -167,8 +168,9 @@ void startSynthesis(uint64_t cycle, const platform::Host::SoundOutput& output) {
     forEachUnit<SequencedUnits>([cycle](const SequencedUnit& unit) { unit.start(cycle); });
     readLevels(s.mixer.levels);
     s.mixer.output = mixLevels(s.mixer.levels);
-    clearSteps(s.steps, s.mixer.output);
-    resetOutputFilters(s.filters, output.rate, s.mixer.output);
+    const float level = s.mixer.output + s.mixer.expansion;
+    clearSteps(s.steps, level);
+    resetOutputFilters(s.filters, output.rate, level);
     SoundClock& clock = s.clock;
     clock = SoundClock{};
     clock.rate = output.rate;
@@ -236,6 +238,7 @@ void soundCatchUpFetches(uint64_t cycle) {
 void soundEndFrame(uint64_t cycle) {
     SoundState& s = sound();
     runChannelsTo(cycle);
+    if (auto boardSound = machine.boardHooks.soundCatchUp) boardSound(cycle);
     const platform::Host::SoundOutput output = wantedOutput();
     const bool sameOutput = output.rate == s.clock.rate && output.followsFrames == (s.clock.followsFrames != 0);
     if (s.synthesizing && output.rate > 0 && sameOutput) {
@@ -260,9 +263,22 @@ void soundPowerOn(uint64_t cycle) {
     std::fill(std::begin(s.channelEnabled), std::end(s.channelEnabled), 0);
     s.synthesizing = 0;
     s.clock.rate = 0;
+    s.mixer.expansion = 0;
     sampleSetEnabled(false, cycle);
     const platform::Host::SoundOutput output = wantedOutput();
     if (output.rate > 0) startSynthesis(cycle, output);
+}
+
+void soundExpansionLevel(uint64_t cycle, float level) {
+    MixerState& mixer = sound().mixer;
+    if (level == mixer.expansion) return;
+    if (sound().synthesizing) addStep(sound().steps, positionAt(cycle), level - mixer.expansion);
+    mixer.expansion = level;
+}
+
+float soundConsolePulseLevel() {
+    constexpr uint8_t OnePulseAtFull[SoundChannelCount] = {15, 0, 0, 0, 0};
+    return mixLevels(OnePulseAtFull);
 }
 
 void soundSilence() {

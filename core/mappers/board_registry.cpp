@@ -178,8 +178,10 @@ void cartridgeReset() {
 void powerOnBoard() {
     const BoardRow& row = activeBoard();
     startRecord(row);
-    machine.boardHooks = {
-        .tileFetched = row.tileFetched, .portWritten = row.portWritten, .cpuCycles = row.cpuCycles};
+    machine.boardHooks = {.tileFetched = row.tileFetched,
+                          .portWritten = row.portWritten,
+                          .cpuCycles = row.cpuCycles,
+                          .soundCatchUp = row.soundCatchUp};
     if (row.powerCycle) row.powerCycle();
 }
 

@@ -84,7 +84,10 @@ struct BoardRow {
     void (*portWritten)(uint8_t value) = nullptr;  // every $4016 write
     void (*powerCycle)() = nullptr;            // at every power-on, before the reset
     void (*cpuCycles)(int cycles) = nullptr;   // the CPU cycles of each line, once a line
-    void (*soundCatchUp)(uint64_t cycle) = nullptr;  // the board's own sound up to a CPU cycle; no board yet
+    // The board's sound chip up to a CPU cycle (see core/apu/expansion_sound.h):
+    // the sound unit calls it at each frame's end, the board before its own
+    // sound register writes.
+    void (*soundCatchUp)(uint64_t cycle) = nullptr;
 
     // A board whose power-cycle hook counts power-ons keeps its record over
     // them (not over a change of board).

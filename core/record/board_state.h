@@ -55,6 +55,7 @@ struct BoardHooks {
     void (*tileFetched)(uint8_t tile) = nullptr;     // every pattern tile the renderer fetches
     void (*portWritten)(uint8_t value) = nullptr;    // every write of the controller strobe, $4016
     void (*cpuCycles)(int cycles) = nullptr;         // the CPU cycles of each line, once a line
+    void (*soundCatchUp)(uint64_t cycle) = nullptr;  // the board's sound chip up to a CPU cycle
 };
 
 }  // namespace varkel

@@ -103,10 +103,13 @@ struct FrameSequencer {
     uint64_t nextStep = NeverTime;
 };
 
-// The five channel levels as the mixer last saw them, and its output.
+// The five channel levels as the mixer last saw them, and its output; and
+// the level a board's own sound chip last gave, which joins the console's
+// output after its mixer, as the cartridge port's sound input does.
 struct MixerState {
     uint8_t levels[SoundChannelCount] = {};
     float output = 0;
+    float expansion = 0;
 };
 
 // Band-limited steps waiting to be read out: differences, summed on reading.

@@ -1,6 +1,7 @@
 #include "core/state/section_checks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <string_view>
@@ -160,15 +161,18 @@ bool sample(const SampleChannel& c, uint64_t clock) {
                    {c.stallOwed, 0, MostStallOwed}});
 }
 
-// The other channels' timers, the sequencer's times, the mixer, the step
-// buffer, the clock and the filters are started afresh after a restore,
-// before anything reads them (restoreSnapshot ends the synthesis).
+// The other channels' timers, the sequencer's times, the mixer's console
+// side, the step buffer, the clock and the filters are started afresh after a
+// restore, before anything reads them (restoreSnapshot ends the synthesis).
+// The board's sound chip goes on from the level it last gave, which any chip
+// keeps well under twice the console's full output.
 bool soundUnit(const Staged& s) {
     const SoundState sound = s.get<SoundState>("SOUND");
     const FrameSequencer& q = sound.sequencer;
+    const bool expansionHeard = std::isfinite(sound.mixer.expansion) && std::fabs(sound.mixer.expansion) < 2;
     return pulse(sound.pulse[0]) && pulse(sound.pulse[1]) && triangle(sound.triangle) && noise(sound.noise) &&
            sample(sound.sample, s.get<uint64_t>("CPUCLOCK")) && allAtMost(sound.channelEnabled, 1) &&
-           flags({q.fiveStep}) && q.step < (q.fiveStep ? 5 : 4);
+           flags({q.fiveStep}) && q.step < (q.fiveStep ? 5 : 4) && expansionHeard;
 }
 
 struct SerialLatches {
