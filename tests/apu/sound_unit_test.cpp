@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "core/apu/expansion_sound.h"
 #include "core/apu/sound_unit.h"
 #include "core/machine/frame_loop.h"
 #include "core/record/machine_state.h"
@@ -269,6 +270,27 @@ TEST_F(SoundTest, MixerFollowsTheConsoleCurves) {
     const double one = play(1, false);
     EXPECT_NEAR(play(2, false) / one, 1.7304, 0.01);
     EXPECT_NEAR(play(0, true) / one, 2.4022, 0.02);
+}
+
+// A board's chip that swings between 0 and the console pulse's full level
+// sounds as loud as the pulse, at the pitch its level changes give.
+TEST_F(SoundTest, ExpansionLevelJoinsTheOutputAfterTheMixer) {
+    const uint16_t timer = 253;
+    const uint64_t half = 8 * (timer + 1);
+    auto chipTone = [&](uint64_t from, uint64_t to) {
+        for (uint64_t edge = from, k = 0; edge < to; edge += half, ++k) {
+            playTo(edge);
+            soundExpansionLevel(edge, k % 2 ? 0 : soundConsolePulseLevel());
+        }
+    };
+    start();
+    pulseTone(0, 2, timer);
+    write(cycles(0.6), 0x4015, 0);
+    chipTone(cycles(0.8), cycles(1.4));
+    playSeconds(0);
+    const double pulse = rootMeanSquare(between(0.1, 0.6));
+    EXPECT_NEAR(rootMeanSquare(between(0.9, 1.4)) / pulse, 1, 0.01);
+    EXPECT_NEAR(toneFrequency(between(0.9, 1.4), Rate), NtscClock / (16 * (timer + 1)), 0.05);
 }
 
 // Pulse 1 at volume 15 (duty 50 %) against $4011 moving 120 -> 58 as the pulse
