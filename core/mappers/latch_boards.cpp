@@ -43,14 +43,20 @@ void bandaiSingleScreenWrite(uint16_t address, uint8_t value) {  // $8000-$FFFF:
 
 // Bit 3 drives the name-table line: straight on Cosmo Carrier (one page or
 // the other), through a multiplexer of PPU A10/A11 on Holy Diver (0
-// horizontal, 1 vertical). Old headers mark Holy Diver with the four-screen
-// bit, which the board takes as the sign of its variant.
+// horizontal, 1 vertical). An NES 2.0 header names the variant by its
+// submapper (1 Cosmo Carrier, 3 Holy Diver); old headers mark Holy Diver
+// with the four-screen bit.
+bool isHolyDiver() {
+    const CartridgeInfo& cart = machine.cartridge;
+    return cart.submapper == 3 || (cart.submapper == 0 && cart.fourScreenFlag);
+}
+
 void irem74161Write(uint16_t address, uint8_t value) {  // $8000-$FFFF: CCCC MPPP
     if (address < RomStart) return;
     switch8kChr(value >> 4);
     switch16k(0, value & 7);
     const int line = bitOf(value, 3);
-    if (machine.cartridge.fourScreenFlag) {
+    if (isHolyDiver()) {
         mirror(line ? Mirroring::Vertical : Mirroring::Horizontal);
     } else {
         mirror(singlePage(line));

@@ -109,19 +109,33 @@ BOARD_REGISTER_TABLE(Latch, LatchCases);
 
 using LatchBoardTest = BoardTest;
 
-// Holy Diver's header sets the four-screen flag: bit 3 then chooses between
-// horizontal (0) and vertical (1).
-TEST_F(LatchBoardTest, Irem78WithTheFourScreenFlagIsHolyDiver) {
-    machine.cartridge.fourScreenFlag = 1;
-    insertCartridge(78);
+// Holy Diver (bit 3: horizontal 0, vertical 1) or Cosmo Carrier (bit 3: one
+// page or the other), as the header names the variant: an NES 2.0 submapper,
+// or on old headers the four-screen flag.
+TEST_F(LatchBoardTest, Irem78TakesItsVariantFromTheHeader) {
     const struct {
-        uint8_t value;
-        NameTablePages mirror;
-    } cases[] = {{0x08, Vertical}, {0x00, Horizontal}, {0x1F, Vertical}};
-    for (const auto& c : cases) {
-        cpuWrite(0x8000, c.value);
-        EXPECT_EQ(mirroring(), c.mirror) << "value " << int(c.value);
+        const char* name;
+        uint8_t submapper, fourScreenFlag;
+        bool holyDiver;
+    } variants[] = {{"old header, four-screen", 0, 1, true},
+                    {"old header", 0, 0, false},
+                    {"submapper 3", 3, 0, true},
+                    {"submapper 1 beside the flag", 1, 1, false}};
+    for (const auto& v : variants) {
+        SCOPED_TRACE(v.name);
+        machine.cartridge.submapper = v.submapper;
+        machine.cartridge.fourScreenFlag = v.fourScreenFlag;
+        insertCartridge(78);
+        const struct {
+            uint8_t value;
+            NameTablePages holyDiver, cosmoCarrier;
+        } cases[] = {{0x08, Vertical, SinglePage1}, {0x00, Horizontal, SinglePage0}, {0x1F, Vertical, SinglePage1}};
+        for (const auto& c : cases) {
+            cpuWrite(0x8000, c.value);
+            EXPECT_EQ(mirroring(), v.holyDiver ? c.holyDiver : c.cosmoCarrier) << "value " << int(c.value);
+        }
     }
+    machine.cartridge.submapper = 0;
     machine.cartridge.fourScreenFlag = 0;
 }
 
