@@ -6,8 +6,8 @@
 // The records of the Jaleco, Irem and Taito ASIC boards, for
 // jaleco_irem_taito.cpp and the tests. Each holds the chip's bank registers
 // as written, so that a reset (which the chips do not see) can rebuild the
-// windows from them. A PRG register's default of $FE shows the second-last
-// bank once masked to the cartridge.
+// windows from them. A PRG register's default of $FE (X1-017: $3E) shows
+// the second-last bank once masked to the cartridge.
 namespace varkel::boards {
 
 // Jaleco SS88006 (18): every register is written four bits at a time.
@@ -54,7 +54,7 @@ struct TaitoX1005State {
 
 // Taito X1-017 (82).
 struct TaitoX1017State {
-    uint8_t prg[3] = {0, 1, 0xFE};
+    uint8_t prg[3] = {0, 1, 0x3E};                // six bits: the registers' bits 2-7
     uint8_t chr[6] = {0, 2, 4, 5, 6, 7};
     uint8_t chrInvert = 0;                        // $7EF6 bit 1: the 2 KB banks at $1000
     uint8_t ramEnabled[3] = {};                   // $6000, $6800, $7000 parts: their key written
