@@ -69,7 +69,15 @@ namespace boards {
     BOARD(185, CnromProtectedBoard)     \
     BOARD(206, Namco108Board)           \
     BOARD(230, Mapper230Board)          \
-    BOARD(232, QuattroBoard)
+    BOARD(232, QuattroBoard)            \
+    BOARD(18, JalecoSs88006Board)       \
+    BOARD(32, IremG101Board)            \
+    BOARD(33, TaitoTc0190Board)         \
+    BOARD(48, TaitoTc0690Board)         \
+    BOARD(65, IremH3001Board)           \
+    BOARD(80, TaitoX1005Board)          \
+    BOARD(82, TaitoX1017Board)          \
+    BOARD(207, TaitoX1005NameTablesBoard)
 
 #define VARKEL_DECLARE_ROW(number, row) extern const BoardRow row;
 VARKEL_BOARDS(VARKEL_DECLARE_ROW)
@@ -152,12 +160,15 @@ const BoardRow& boardRow(uint8_t mapperNumber) { return *RowByNumber[mapperNumbe
 
 const BoardRow& activeBoard() { return *RowByNumber[machine.cartridge.mapperNumber]; }
 
-// The cartridge RAM takes every write, whatever the battery bit says: games
-// keep work data there without a battery. The bit (and MMC3's $A001) decide
-// only whether the RAM goes to the save file.
+// The cartridge RAM takes every write the board lets through, whatever the
+// battery bit says: games keep work data there without a battery. The bit
+// (and MMC3's $A001) decide only whether the RAM goes to the save file.
 void mapperWrite(uint16_t address, uint8_t value) {
-    if ((address & 0xE000) == 0x6000) machine.bus.BatteryRam[address - 0x6000] = value;
-    if (auto write = activeBoard().write) write(address, value);
+    const BoardRow& row = activeBoard();
+    if ((address & 0xE000) == 0x6000 && (!row.ramTakes || row.ramTakes(address))) {
+        machine.bus.BatteryRam[address - 0x6000] = value;
+    }
+    if (auto write = row.write) write(address, value);
 }
 
 void mapperScanline() {

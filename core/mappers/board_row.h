@@ -84,6 +84,10 @@ struct BoardRow {
     void (*portWritten)(uint8_t value) = nullptr;  // every $4016 write
     void (*powerCycle)() = nullptr;            // at every power-on, before the reset
     void (*cpuCycles)(int cycles) = nullptr;   // the CPU cycles of each line, once a line
+    // Whether the cartridge RAM stores a write to this $6000-$7FFF address:
+    // boards whose RAM has enable registers, or covers part of the range.
+    // Null: every write is stored.
+    bool (*ramTakes)(uint16_t address) = nullptr;
     // The board's sound chip up to a CPU cycle (see core/apu/expansion_sound.h):
     // the sound unit calls it at each frame's end, the board before its own
     // sound register writes.
