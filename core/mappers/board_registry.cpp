@@ -38,6 +38,8 @@ namespace boards {
     BOARD(34, Nina1Board)               \
     BOARD(64, Rambo1Board)              \
     BOARD(66, GnromBoard)               \
+    BOARD(67, Sunsoft3Board)            \
+    BOARD(69, Fme7Board)                \
     BOARD(70, Bandai74161Board)         \
     BOARD(71, CamericaBoard)            \
     BOARD(72, JalecoJf17Board)          \
@@ -155,8 +157,9 @@ const BoardRow& activeBoard() { return *RowByNumber[machine.cartridge.mapperNumb
 // The cartridge RAM takes every write, whatever the battery bit says: games
 // keep work data there without a battery. The bit (and MMC3's $A001) decide
 // only whether the RAM goes to the save file.
+// A board that shows ROM or nothing at $6000 leaves its RAM untouched.
 void mapperWrite(uint16_t address, uint8_t value) {
-    if ((address & 0xE000) == 0x6000) machine.bus.BatteryRam[address - 0x6000] = value;
+    if ((address & 0xE000) == 0x6000 && cartridgeRamShown()) machine.bus.BatteryRam[address - 0x6000] = value;
     if (auto write = activeBoard().write) write(address, value);
 }
 
@@ -178,11 +181,17 @@ void cartridgeReset() {
 void powerOnBoard() {
     const BoardRow& row = activeBoard();
     startRecord(row);
+    showCartridgeRam();
     machine.boardHooks = {.tileFetched = row.tileFetched,
                           .portWritten = row.portWritten,
                           .cpuCycles = row.cpuCycles,
                           .soundCatchUp = row.soundCatchUp};
     if (row.powerCycle) row.powerCycle();
+}
+
+void boardStateRestored() {
+    showCartridgeRam();
+    if (auto restore = activeBoard().restored) restore();
 }
 
 bool boardStateHolds(const BoardState& staged) {
