@@ -95,6 +95,9 @@ const ExpectedPicture ExpectedPictures[] = {
     {"boards-nina113.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
     {"boards-jaleco140.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
     {"boards-sunsoft184.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
+    // Sunsoft's FME-7 (with its $6000 window) and Sunsoft-3 check their cycle counters too.
+    {"boards-fme7.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
+    {"boards-sunsoft3.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
 };
 
 TEST_F(PictureTest, OwnCartridgesDrawTheirReferencePictures) {

@@ -138,6 +138,9 @@ const BoardProgram Boards[] = {
     {"Sunsoft1", 184, {0x6000}},
     {"CnromProtected", 185, {0x8000}, 0, 2, 1},
     {"Quattro", 232, {0x8000, 0xC000}, 0, 16, CharacterRam},
+    {"Sunsoft3", 67, {0x8800, 0x9800, 0xB800, 0xC800, 0xD800, 0xE800, 0xF800}},
+    {"Fme7Battery", 69, {0x8000, 0xA000, 0xC000, 0xE000, 0x6000}, Battery},
+    {"Vrc6Sound", 24, {0x9000, 0x9001, 0x9002, 0xA002, 0xB000, 0xB002, 0x9003}},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryBoard, BoardRoundTripTest, ::testing::ValuesIn(Boards),
