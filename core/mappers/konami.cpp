@@ -75,7 +75,6 @@ void vrc6bWrite(uint16_t address, uint8_t value) {
 void vrc6Cycles(int cycles) { boardState<Vrc6State>().irq.run(cycles, machine.timing.cyclesPerScanline); }
 
 void vrc6SoundCatchUp(uint64_t cycle) { vrc6SoundRunTo(boardState<Vrc6State>().sound, cycle); }
-void vrc6PowerCycle() { vrc6SoundPowerOn(boardState<Vrc6State>().sound, machine.run.cyclesExecuted); }
 
 // Each high half holds its nibble in bits 4-7.
 bool vrc2RecordHolds(const uint8_t* bytes) {
@@ -114,7 +113,6 @@ extern constinit const BoardRow Vrc6Board{
     .write = vrc6Write,
     .record = recordOf<Vrc6State>(),
     .recordHolds = vrc6RecordHolds,
-    .powerCycle = vrc6PowerCycle,
     .cpuCycles = vrc6Cycles,
     .soundCatchUp = vrc6SoundCatchUp,
 };
@@ -126,7 +124,6 @@ extern constinit const BoardRow Vrc6bBoard{
     .write = vrc6bWrite,
     .record = recordOf<Vrc6State>(),
     .recordHolds = vrc6RecordHolds,
-    .powerCycle = vrc6PowerCycle,
     .cpuCycles = vrc6Cycles,
     .soundCatchUp = vrc6SoundCatchUp,
 };

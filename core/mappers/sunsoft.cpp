@@ -88,7 +88,6 @@ void fme7Cycles(int cycles) {
 }
 
 void fme7SoundCatchUp(uint64_t cycle) { sunsoft5bRunTo(boardState<Fme7State>().sound, cycle); }
-void fme7PowerCycle() { sunsoft5bPowerOn(boardState<Fme7State>().sound, machine.run.cyclesExecuted); }
 void fme7Restored() { showFme7Window(boardState<Fme7State>().cartridgeWindow); }
 
 bool fme7RecordHolds(const uint8_t* bytes) {
@@ -158,7 +157,6 @@ extern constinit const BoardRow Fme7Board{
     .write = fme7Write,
     .record = recordOf<Fme7State>(),
     .recordHolds = fme7RecordHolds,
-    .powerCycle = fme7PowerCycle,
     .cpuCycles = fme7Cycles,
     .soundCatchUp = fme7SoundCatchUp,
     .restored = fme7Restored,

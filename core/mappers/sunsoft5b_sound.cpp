@@ -118,7 +118,8 @@ void tick(Sunsoft5bSound& chip, int timer, uint64_t when) {
         chip.noiseNext = when + static_cast<uint64_t>(noisePeriodCycles(chip));
     } else {
         stepEnvelope(chip);
-        chip.envelopeNext = when + static_cast<uint64_t>(envelopeStepCycles(chip));
+        chip.envelopeNext = chip.envelopeHolding ? Sunsoft5bSound::Never
+                                                 : when + static_cast<uint64_t>(envelopeStepCycles(chip));
     }
 }
 
@@ -128,6 +129,33 @@ void restartEnvelope(Sunsoft5bSound& chip, uint64_t cycle) {
     chip.envelopeMask = (chip.registers[0x0D] & ShapeAttack) ? 0 : TopStep;
     chip.envelopeHolding = 0;
     chip.envelopeNext = cycle + static_cast<uint64_t>(envelopeStepCycles(chip));
+}
+
+bool channelHasVolume(const Sunsoft5bSound& chip, int channel) {
+    return (chip.registers[8 + channel] & (EnvelopeEnabled | 0x0F)) != 0;
+}
+
+// A generator no channel can be heard through rests until one can (a
+// silent game would otherwise tick the power-on's 16-cycle periods all
+// along); it then starts a whole period on, a phase no one hears.
+void parkOrWake(uint64_t& next, bool heard, uint64_t cycle, int period) {
+    if (!heard) {
+        next = Sunsoft5bSound::Never;
+    } else if (next == Sunsoft5bSound::Never) {
+        next = cycle + static_cast<uint64_t>(period);
+    }
+}
+
+void scheduleGenerators(Sunsoft5bSound& chip, uint64_t cycle) {
+    const uint8_t mixer = chip.registers[7];
+    bool noiseHeard = false;
+    for (int c = 0; c < Sunsoft5bSound::Channels; ++c) {
+        const bool loud = channelHasVolume(chip, c);
+        parkOrWake(chip.toneNext[c], loud && !(mixer & (ToneDisableBits << c)), cycle,
+                   sunsoft5bTonePeriodCycles(chip, c));
+        noiseHeard = noiseHeard || (loud && !(mixer & (NoiseDisableBits << c)));
+    }
+    parkOrWake(chip.noiseNext, noiseHeard, cycle, noisePeriodCycles(chip));
 }
 
 }  // namespace
@@ -148,16 +176,6 @@ float sunsoft5bStepLevel(int step) {
     return output(one) / soundConsolePulseLevel();
 }
 
-void sunsoft5bPowerOn(Sunsoft5bSound& chip, uint64_t cycle) {
-    chip = Sunsoft5bSound{};
-    for (uint64_t& next : chip.toneNext) next = cycle + 16;
-    chip.noiseNext = cycle + 32;
-    chip.envelopeNext = cycle + 16;
-    chip.envelopeHolding = 1;
-    chip.ranTo = cycle;
-    soundExpansionLevel(cycle, 0);
-}
-
 void sunsoft5bRunTo(Sunsoft5bSound& chip, uint64_t cycle) {
     if (cycle <= chip.ranTo) return;
     uint64_t when = 0;
@@ -175,14 +193,15 @@ void sunsoft5bWrite(Sunsoft5bSound& chip, uint8_t value, uint64_t cycle) {
     const int r = chip.selected;
     chip.registers[r] = value;
     if (r == 0x0D) restartEnvelope(chip, cycle);
+    scheduleGenerators(chip, cycle);
     soundExpansionLevel(cycle, output(chip));
 }
 
 bool sunsoft5bHolds(const Sunsoft5bSound& chip) {
     const uint64_t latest = chip.ranTo + (1u << 21);  // no timer waits longer than 16 x 65535 cycles
-    const bool timersNear = std::all_of(std::begin(chip.toneNext), std::end(chip.toneNext),
-                                        [&](uint64_t t) { return t <= latest; }) &&
-                            chip.noiseNext <= latest && chip.envelopeNext <= latest;
+    const auto near = [&](uint64_t t) { return t == Sunsoft5bSound::Never || t <= latest; };
+    const bool timersNear = std::all_of(std::begin(chip.toneNext), std::end(chip.toneNext), near) &&
+                            near(chip.noiseNext) && near(chip.envelopeNext);
     return timersNear && chip.envelopeStep <= TopStep && (chip.envelopeMask == 0 || chip.envelopeMask == TopStep) &&
            chip.envelopeHolding <= 1 && chip.noiseBit <= 1 && chip.noiseShift < (1u << 17) && chip.noiseShift != 0 &&
            std::all_of(std::begin(chip.toneHigh), std::end(chip.toneHigh), [](uint8_t b) { return b <= 1; });

@@ -17,13 +17,15 @@ struct Sunsoft5bSound {
     uint8_t noiseBit = 1;
     uint8_t envelopeStep = 0;    // 0-31 along the ramp; the output is the step XOR the mask
     uint8_t envelopeMask = 0;    // 0 while the ramp rises, 31 while it falls
-    uint8_t envelopeHolding = 0;
+    uint8_t envelopeHolding = 1;
     uint8_t reserved[3] = {};  // keeps the record free of padding bytes
     uint32_t noiseShift = 1;   // the 17-bit noise register
     uint64_t toneNext[Channels] = {Never, Never, Never};  // the cycle each tone next flips its output
     uint64_t noiseNext = Never;
     uint64_t envelopeNext = Never;
-    uint64_t ranTo = 0;        // the CPU cycle the chip has run up to
+    // The CPU cycle the chip has run up to. A fresh record (a power-on) has
+    // every generator at rest, so its first run only moves this on.
+    uint64_t ranTo = 0;
 };
 
 // Register values as the chip reads them, for the tests.
@@ -32,8 +34,6 @@ int sunsoft5bChannelLevel(const Sunsoft5bSound& chip, int channel);      // 0-31
 // Each step of the 5-bit scale in units of the console pulse at volume 15.
 float sunsoft5bStepLevel(int step);
 
-// Starts the chip silent at `cycle`, as a power-on leaves it.
-void sunsoft5bPowerOn(Sunsoft5bSound& chip, uint64_t cycle);
 // Runs the chip up to `cycle`, reporting each change of its output.
 void sunsoft5bRunTo(Sunsoft5bSound& chip, uint64_t cycle);
 // $C000-$DFFF and $E000-$FFFF; the caller has run the chip up to `cycle`.

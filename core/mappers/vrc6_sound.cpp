@@ -107,12 +107,6 @@ int vrc6ChannelOutput(const Vrc6Sound& chip, int channel) {
     return high ? pulse.control & 0x0F : 0;
 }
 
-void vrc6SoundPowerOn(Vrc6Sound& chip, uint64_t cycle) {
-    chip = Vrc6Sound{};
-    chip.ranTo = cycle;
-    soundExpansionLevel(cycle, 0);
-}
-
 void vrc6SoundRunTo(Vrc6Sound& chip, uint64_t cycle) {
     if (cycle <= chip.ranTo) return;
     uint64_t when = 0;

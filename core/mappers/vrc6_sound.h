@@ -29,7 +29,7 @@ struct Vrc6Sound {
     uint8_t frequencyControl = 0;  // $9003: .... .ABH
     uint8_t reserved[2] = {};      // keeps the record free of padding bytes
     uint64_t next[3] = {Never, Never, Never};  // the cycle each channel's divider next runs out
-    uint64_t ranTo = 0;
+    uint64_t ranTo = 0;  // a fresh record's channels are off: its first run only moves this on
 };
 
 // The CPU cycles between two steps of channel 0-1 (pulses) or 2 (saw), as
@@ -38,7 +38,6 @@ int vrc6StepCycles(const Vrc6Sound& chip, int channel);
 // Each channel's output now, on the DAC's scale (pulses 0-15, saw 0-31).
 int vrc6ChannelOutput(const Vrc6Sound& chip, int channel);
 
-void vrc6SoundPowerOn(Vrc6Sound& chip, uint64_t cycle);
 void vrc6SoundRunTo(Vrc6Sound& chip, uint64_t cycle);
 // A write to $9000-$9003, $A000-$A002 or $B000-$B002 (the chip's own
 // addresses, after the board's wiring); the caller has run the chip to `cycle`.

@@ -30,7 +30,6 @@ class Sunsoft5bTonePeriod : public ::testing::TestWithParam<TonePeriodCase> {};
 
 TEST_P(Sunsoft5bTonePeriod, FlipsEverySixteenCyclesAPeriodStep) {
     Sunsoft5bSound chip;
-    boards::sunsoft5bPowerOn(chip, 0);
     set5b(chip, 2, GetParam().low);
     set5b(chip, 3, GetParam().high);
     EXPECT_EQ(boards::sunsoft5bTonePeriodCycles(chip, 1), GetParam().cycles);
@@ -46,7 +45,6 @@ INSTANTIATE_TEST_SUITE_P(Table, Sunsoft5bTonePeriod, ::testing::ValuesIn(TonePer
 
 TEST(Sunsoft5bVolume, FourBitVolumeSitsOnTheOddSteps) {
     Sunsoft5bSound chip;
-    boards::sunsoft5bPowerOn(chip, 0);
     const int expected[][2] = {{0x00, 0}, {0x01, 3}, {0x0C, 25}, {0x0F, 31}, {0xEF, 31}};
     for (const auto& [value, step] : expected) {
         set5b(chip, 8, static_cast<uint8_t>(value & 0x0F));
@@ -75,7 +73,6 @@ class Sunsoft5bEnvelope : public ::testing::TestWithParam<EnvelopeCase> {};
 
 TEST_P(Sunsoft5bEnvelope, FollowsItsShape) {
     Sunsoft5bSound chip;
-    boards::sunsoft5bPowerOn(chip, 0);
     set5b(chip, 8, 0x10);
     set5b(chip, 0x0B, 1);
     set5b(chip, 0x0C, 0);
@@ -102,7 +99,6 @@ INSTANTIATE_TEST_SUITE_P(Table, Sunsoft5bEnvelope, ::testing::ValuesIn(Envelopes
 
 TEST(Sunsoft5bRegisters, SelectWithAHighNibbleBlocksTheWrite) {
     Sunsoft5bSound chip;
-    boards::sunsoft5bPowerOn(chip, 0);
     set5b(chip, 0x18, 0x0F);
     EXPECT_EQ(chip.registers[8], 0);
     set5b(chip, 0x08, 0x0F);
@@ -126,7 +122,6 @@ class Vrc6Period : public ::testing::TestWithParam<Vrc6PeriodCase> {};
 
 TEST_P(Vrc6Period, FrequencyControlShiftsThePeriod) {
     Vrc6Sound chip;
-    boards::vrc6SoundPowerOn(chip, 0);
     setVrc6(chip, 0xA001, 0x23);
     setVrc6(chip, 0xA002, 0x81);
     setVrc6(chip, 0xB001, 0xFF);
@@ -150,7 +145,6 @@ INSTANTIATE_TEST_SUITE_P(Table, Vrc6Period, ::testing::ValuesIn(Vrc6Periods),
 TEST(Vrc6Pulse, HighForDutyPlusOneStepsOfSixteen) {
     for (int control : {0x0F, 0x3F, 0x7F, 0xAF}) {
         Vrc6Sound chip;
-        boards::vrc6SoundPowerOn(chip, 0);
         setVrc6(chip, 0x9000, static_cast<uint8_t>(control));
         setVrc6(chip, 0x9001, 9);  // 10 cycles a step
         setVrc6(chip, 0x9002, 0x80);
@@ -166,7 +160,6 @@ TEST(Vrc6Pulse, HighForDutyPlusOneStepsOfSixteen) {
 
 TEST(Vrc6Saw, SevenLevelsTwoStepsEachFromTheAccumulatorsTopFiveBits) {
     Vrc6Sound chip;
-    boards::vrc6SoundPowerOn(chip, 0);
     setVrc6(chip, 0xB000, 42);
     setVrc6(chip, 0xB001, 0);  // a step every cycle
     setVrc6(chip, 0xB002, 0x80);
@@ -180,10 +173,9 @@ TEST(Vrc6Saw, SevenLevelsTwoStepsEachFromTheAccumulatorsTopFiveBits) {
 
 TEST(Vrc6Channels, HaltFreezesAndClearingEnableSilences) {
     Vrc6Sound chip;
-    boards::vrc6SoundPowerOn(chip, 0);
     setVrc6(chip, 0xB000, 42);
     setVrc6(chip, 0xB002, 0x80);
-    setVrc6(chip, 0x9003, 0x01, 4);  // after two steps: level 5
+    setVrc6(chip, 0x9003, 0x01, 3);  // after three steps: level 5
     boards::vrc6SoundRunTo(chip, 100);
     EXPECT_EQ(boards::vrc6ChannelOutput(chip, 2), 5);
     setVrc6(chip, 0xB002, 0x00, 101);
