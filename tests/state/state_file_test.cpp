@@ -15,6 +15,8 @@
 #include "core/mappers/discrete_boards.h"
 #include "core/mappers/mmc1.h"
 #include "core/mappers/mmc3.h"
+#include "core/mappers/konami.h"
+#include "core/mappers/sunsoft.h"
 #include "core/state/machine_sections.h"
 #include "core/state/state_file.h"
 #include "tests/state/state_fixture.h"
@@ -330,6 +332,12 @@ const ImpossibleValue ImpossibleValues[] = {
     {"Rambo1BankIndexSixteen", "BOARDS", offsetof(boards::Mmc3State, bankIndex), {16}, 64},
     {"Mmc1ShiftCountFive", "BOARDS", offsetof(boards::Mmc1State, shiftCount), {5}, 1},
     {"PowerCycleCountFive", "BOARDS", offsetof(boards::Mapper230State, powerCycleCount), {5}, 230},
+    {"Fme7CommandSixteen", "BOARDS", offsetof(boards::Fme7State, command), {16}, 69},
+    {"Sunsoft5bEnvelopeStep32", "BOARDS",
+     offsetof(boards::Fme7State, sound) + offsetof(boards::Sunsoft5bSound, envelopeStep), {32}, 69},
+    {"Vrc6SawStepFourteen", "BOARDS",
+     offsetof(boards::Vrc6State, sound) + offsetof(boards::Vrc6Sound, saw) + offsetof(boards::Vrc6Saw, step), {14}, 24},
+    {"Sunsoft3ByteOrderTwo", "BOARDS", offsetof(boards::Sunsoft3State, highByteNext), {2}, 67},
     {"RecordOfAnotherBoard", "BOARDS", offsetof(BoardState, mapper), {1}},
     {"SkipCounterPastSixty", "SKIPCNT", 0, {61}},
     {"FiftyOneGenieCodes", "GENIE", offsetof(GenieTable, genieCodeCount), {51, 0, 0, 0}},
