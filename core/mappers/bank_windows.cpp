@@ -1,5 +1,6 @@
 #include "core/mappers/bank_windows.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/apu/sound_unit.h"
@@ -21,6 +22,20 @@ int cartridgeBank(int16_t select, uint16_t cartridgeBanks, int imageBanks) {
 }
 
 bool hasChrRam() { return machine.cartridge.chrBankCount == 0; }
+
+// What $6000-$7FFF reads while a board shows nothing there: never written,
+// since every write there is trapped.
+uint8_t NothingAt6000[0x2000] = {};
+
+void show6000(uint8_t* bytes) {
+    CpuBus& bus = machine.bus;
+    for (int offset = 0; offset < 0x2000; ++offset) bus.CpuAddressMap[0x6000 + offset] = bytes + offset;
+    for (int page = 0x60; page < 0x80; ++page) {
+        const uint8_t* traps = bus.ReadTraps + page * 256;
+        const bool plain = std::all_of(traps, traps + 256, [](uint8_t trap) { return trap == 0; });
+        bus.ReadPages[page] = plain ? bytes + (page - 0x60) * 256 : nullptr;
+    }
+}
 
 // CHR selects name 1 KB pages of the CHR RAM modulo its size; a slot with
 // nothing selected yet shows the page of its own number.
@@ -78,5 +93,16 @@ void setMirroring(uint8_t p0, uint8_t p1, uint8_t p2, uint8_t p3) {
     }
     for (int a = 0x3000; a < 0x3F00; ++a) ppu.PpuAddressMap[a] = ppu.PpuAddressMap[a - 0x1000];
 }
+
+void showCartridgeRam() { show6000(machine.bus.BatteryRam); }
+
+void showPrgRomAt6000(int bank) {
+    const int b = cartridgeBank(static_cast<int16_t>(bank), machine.cartridge.prgBankCount, PrgImageBanks);
+    show6000(machine.PrgImage + b * PrgBankSize);
+}
+
+void showNothingAt6000() { show6000(NothingAt6000); }
+
+bool cartridgeRamShown() { return machine.bus.CpuAddressMap[0x6000] == machine.bus.BatteryRam; }
 
 }  // namespace varkel

@@ -18,4 +18,13 @@ void writePatternByte(uint16_t address, uint8_t value);
 // at $3000) at name-table pages p0..p3.
 void setMirroring(uint8_t p0, uint8_t p1, uint8_t p2, uint8_t p3);
 
+// What the CPU reads at $6000-$7FFF: the cartridge RAM (every board's, from
+// power-on), an 8 KB bank of PRG ROM (wrapped inside the cartridge), or
+// nothing (reads give 0). The RAM keeps its bytes while it is not shown, and
+// takes writes only while it is (mapperWrite).
+void showCartridgeRam();
+void showPrgRomAt6000(int bank);
+void showNothingAt6000();
+bool cartridgeRamShown();
+
 }  // namespace varkel

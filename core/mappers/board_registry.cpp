@@ -15,69 +15,71 @@ namespace boards {
 // its own file defines. The numbers stand here rather than in the rows so
 // that the compiler can check them: a row defined in another file is no
 // compile-time constant in this one.
-#define VARKEL_BOARDS(BOARD)            \
-    BOARD(0, NromBoard)                 \
-    BOARD(1, Mmc1Board)                 \
-    BOARD(2, UnromBoard)                \
-    BOARD(3, CnromBoard)                \
-    BOARD(4, Mmc3Board)                 \
-    BOARD(7, AoromBoard)                \
-    BOARD(8, FfeF3Board)                \
-    BOARD(9, Mmc2Board)                 \
-    BOARD(10, Mmc4Board)                \
-    BOARD(11, ColorDreamsBoard)         \
-    BOARD(15, Mapper15Board)            \
-    BOARD(16, BandaiBoard)              \
-    BOARD(17, FfeF8Board)               \
-    BOARD(21, Vrc4Mapper21Board)        \
-    BOARD(22, Vrc2aBoard)               \
-    BOARD(23, Vrc2Board)                \
-    BOARD(24, Vrc6Board)                \
-    BOARD(25, Vrc4Mapper25Board)        \
-    BOARD(26, Vrc6bBoard)               \
-    BOARD(34, Nina1Board)               \
-    BOARD(64, Rambo1Board)              \
-    BOARD(66, GnromBoard)               \
-    BOARD(70, Bandai74161Board)         \
-    BOARD(71, CamericaBoard)            \
-    BOARD(72, JalecoJf17Board)          \
-    BOARD(73, Vrc3Board)                \
-    BOARD(75, Vrc1Board)                \
-    BOARD(76, Namco3446Board)           \
-    BOARD(78, Irem74161Board)           \
-    BOARD(85, Vrc7Board)                \
-    BOARD(86, JalecoJf13Board)          \
-    BOARD(87, JalecoChrLatchBoard)      \
-    BOARD(88, Namco3433Board)           \
-    BOARD(89, Sunsoft2OnSunsoft3Board)  \
-    BOARD(90, Mapper90Board)            \
-    BOARD(91, Mapper91Board)            \
-    BOARD(92, JalecoJf19Board)          \
-    BOARD(93, Sunsoft2Board)            \
-    BOARD(94, Un1romBoard)              \
-    BOARD(95, Namco3425Board)           \
-    BOARD(97, IremTamS1Board)           \
-    BOARD(99, VsSystemBoard)            \
-    BOARD(113, Nina03Board)             \
-    BOARD(118, TxsromBoard)             \
-    BOARD(140, JalecoJf11Board)         \
-    BOARD(152, BandaiSingleScreenBoard) \
-    BOARD(154, Namco3453Board)          \
-    BOARD(155, Mmc1aBoard)              \
-    BOARD(180, CrazyClimberBoard)       \
-    BOARD(184, Sunsoft1Board)           \
-    BOARD(185, CnromProtectedBoard)     \
-    BOARD(206, Namco108Board)           \
-    BOARD(230, Mapper230Board)          \
-    BOARD(232, QuattroBoard)            \
-    BOARD(18, JalecoSs88006Board)       \
-    BOARD(32, IremG101Board)            \
-    BOARD(33, TaitoTc0190Board)         \
-    BOARD(48, TaitoTc0690Board)         \
-    BOARD(65, IremH3001Board)           \
-    BOARD(80, TaitoX1005Board)          \
-    BOARD(82, TaitoX1017Board)          \
-    BOARD(207, TaitoX1005NameTablesBoard)
+#define VARKEL_BOARDS(BOARD)              \
+    BOARD(0, NromBoard)                   \
+    BOARD(1, Mmc1Board)                   \
+    BOARD(2, UnromBoard)                  \
+    BOARD(3, CnromBoard)                  \
+    BOARD(4, Mmc3Board)                   \
+    BOARD(7, AoromBoard)                  \
+    BOARD(8, FfeF3Board)                  \
+    BOARD(9, Mmc2Board)                   \
+    BOARD(10, Mmc4Board)                  \
+    BOARD(11, ColorDreamsBoard)           \
+    BOARD(15, Mapper15Board)              \
+    BOARD(16, BandaiBoard)                \
+    BOARD(17, FfeF8Board)                 \
+    BOARD(18, JalecoSs88006Board)         \
+    BOARD(21, Vrc4Mapper21Board)          \
+    BOARD(22, Vrc2aBoard)                 \
+    BOARD(23, Vrc2Board)                  \
+    BOARD(24, Vrc6Board)                  \
+    BOARD(25, Vrc4Mapper25Board)          \
+    BOARD(26, Vrc6bBoard)                 \
+    BOARD(32, IremG101Board)              \
+    BOARD(33, TaitoTc0190Board)           \
+    BOARD(34, Nina1Board)                 \
+    BOARD(48, TaitoTc0690Board)           \
+    BOARD(64, Rambo1Board)                \
+    BOARD(65, IremH3001Board)             \
+    BOARD(66, GnromBoard)                 \
+    BOARD(67, Sunsoft3Board)              \
+    BOARD(69, Fme7Board)                  \
+    BOARD(70, Bandai74161Board)           \
+    BOARD(71, CamericaBoard)              \
+    BOARD(72, JalecoJf17Board)            \
+    BOARD(73, Vrc3Board)                  \
+    BOARD(75, Vrc1Board)                  \
+    BOARD(76, Namco3446Board)             \
+    BOARD(78, Irem74161Board)             \
+    BOARD(80, TaitoX1005Board)            \
+    BOARD(82, TaitoX1017Board)            \
+    BOARD(85, Vrc7Board)                  \
+    BOARD(86, JalecoJf13Board)            \
+    BOARD(87, JalecoChrLatchBoard)        \
+    BOARD(88, Namco3433Board)             \
+    BOARD(89, Sunsoft2OnSunsoft3Board)    \
+    BOARD(90, Mapper90Board)              \
+    BOARD(91, Mapper91Board)              \
+    BOARD(92, JalecoJf19Board)            \
+    BOARD(93, Sunsoft2Board)              \
+    BOARD(94, Un1romBoard)                \
+    BOARD(95, Namco3425Board)             \
+    BOARD(97, IremTamS1Board)             \
+    BOARD(99, VsSystemBoard)              \
+    BOARD(113, Nina03Board)               \
+    BOARD(118, TxsromBoard)               \
+    BOARD(140, JalecoJf11Board)           \
+    BOARD(152, BandaiSingleScreenBoard)   \
+    BOARD(154, Namco3453Board)            \
+    BOARD(155, Mmc1aBoard)                \
+    BOARD(180, CrazyClimberBoard)         \
+    BOARD(184, Sunsoft1Board)             \
+    BOARD(185, CnromProtectedBoard)       \
+    BOARD(206, Namco108Board)             \
+    BOARD(207, TaitoX1005NameTablesBoard) \
+    BOARD(230, Mapper230Board)            \
+    BOARD(232, QuattroBoard)
 
 #define VARKEL_DECLARE_ROW(number, row) extern const BoardRow row;
 VARKEL_BOARDS(VARKEL_DECLARE_ROW)
@@ -162,12 +164,18 @@ const BoardRow& activeBoard() { return *RowByNumber[machine.cartridge.mapperNumb
 
 // The cartridge RAM takes every write the board lets through, whatever the
 // battery bit says: games keep work data there without a battery. The bit
-// (and MMC3's $A001) decide only whether the RAM goes to the save file.
+// (and MMC3's $A001) decide only whether the RAM goes to the save file. A
+// board that shows ROM or nothing at $6000 leaves its RAM untouched.
+namespace {
+bool cartridgeRamTakes(const BoardRow& row, uint16_t address) {
+    if ((address & 0xE000) != 0x6000 || !cartridgeRamShown()) return false;
+    return !row.ramTakes || row.ramTakes(address);
+}
+}  // namespace
+
 void mapperWrite(uint16_t address, uint8_t value) {
     const BoardRow& row = activeBoard();
-    if ((address & 0xE000) == 0x6000 && (!row.ramTakes || row.ramTakes(address))) {
-        machine.bus.BatteryRam[address - 0x6000] = value;
-    }
+    if (cartridgeRamTakes(row, address)) machine.bus.BatteryRam[address - 0x6000] = value;
     if (auto write = row.write) write(address, value);
 }
 
@@ -189,11 +197,17 @@ void cartridgeReset() {
 void powerOnBoard() {
     const BoardRow& row = activeBoard();
     startRecord(row);
+    showCartridgeRam();
     machine.boardHooks = {.tileFetched = row.tileFetched,
                           .portWritten = row.portWritten,
                           .cpuCycles = row.cpuCycles,
                           .soundCatchUp = row.soundCatchUp};
     if (row.powerCycle) row.powerCycle();
+}
+
+void boardStateRestored() {
+    showCartridgeRam();
+    if (auto restore = activeBoard().restored) restore();
 }
 
 bool boardStateHolds(const BoardState& staged) {

@@ -26,5 +26,8 @@ void powerOnBoard();
 
 // Whether a state's BOARDS section holds the cartridge's board with values it can have.
 bool boardStateHolds(const BoardState& staged);
+// After a state is loaded: the board's windows that the record holds only as
+// its own bytes ($6000-$7FFF) are put back in force.
+void boardStateRestored();
 
 }  // namespace varkel

@@ -92,6 +92,9 @@ struct BoardRow {
     // the sound unit calls it at each frame's end, the board before its own
     // sound register writes.
     void (*soundCatchUp)(uint64_t cycle) = nullptr;
+    // After a state is loaded: what the record implies beyond its own bytes
+    // (FME-7's $6000 window), put back in force.
+    void (*restored)() = nullptr;
 
     // A board whose power-cycle hook counts power-ons keeps its record over
     // them (not over a change of board).

@@ -1,7 +1,9 @@
 // Konami VRC2 type B (mapper 23) and VRC6 (mapper 24, and mapper 26 with its
-// two low address lines swapped) with the VRC interrupt counter.
+// two low address lines swapped) with the VRC interrupt counter and VRC6's
+// sound (vrc6_sound.cpp).
 #include "core/mappers/konami.h"
 
+#include "core/apu/sound_unit.h"
 #include "core/mappers/bank_arithmetic.h"
 #include "core/mappers/board_row.h"
 #include "core/mappers/vrc_wiring.h"
@@ -36,12 +38,23 @@ void vrc2Write(uint16_t address, uint8_t value) {
     }
 }
 
+// The chip runs up to the write before the write changes its sound.
+void vrc6SoundRegister(uint16_t address, uint8_t value) {
+    Vrc6Sound& chip = boardState<Vrc6State>().sound;
+    const uint64_t cycle = soundAccessCycle();
+    vrc6SoundRunTo(chip, cycle);
+    vrc6SoundWrite(chip, address, value, cycle);
+}
+
 void vrc6Write(uint16_t address, uint8_t value) {
     static constexpr Mirroring Arrangements[4] = {Mirroring::Vertical, Mirroring::Horizontal,
                                                   Mirroring::SinglePage0, Mirroring::SinglePage1};
     Vrc6State& s = boardState<Vrc6State>();
     switch (address) {
         case 0x8000: switchPrgRun(0, 2, maskedPrgBank(2 * value)); break;
+        case 0x9000: case 0x9001: case 0x9002: case 0x9003: vrc6SoundRegister(address, value); break;
+        case 0xA000: case 0xA001: case 0xA002: vrc6SoundRegister(address, value); break;
+        case 0xB000: case 0xB001: case 0xB002: vrc6SoundRegister(address, value); break;
         case 0xB003: mirrorByCode(Arrangements, (value & 0x0C) >> 2); break;
         case 0xC000: switchPrgWindow(2, maskedPrgBank(value)); break;
         case 0xD000: case 0xD001: case 0xD002: case 0xD003: switchChrSlot(address & 3, value); break;
@@ -49,7 +62,7 @@ void vrc6Write(uint16_t address, uint8_t value) {
         case 0xF000: s.irq.writeLatch(value); break;
         case 0xF001: s.irq.writeControl(value); break;
         case 0xF002: s.irq.acknowledge(); break;
-        default: break;  // the sound registers and everything else
+        default: break;
     }
 }
 
@@ -61,6 +74,8 @@ void vrc6bWrite(uint16_t address, uint8_t value) {
 
 void vrc6Cycles(int cycles) { boardState<Vrc6State>().irq.run(cycles, machine.timing.cyclesPerScanline); }
 
+void vrc6SoundCatchUp(uint64_t cycle) { vrc6SoundRunTo(boardState<Vrc6State>().sound, cycle); }
+
 // Each high half holds its nibble in bits 4-7.
 bool vrc2RecordHolds(const uint8_t* bytes) {
     const Vrc2State s = stagedRecord<Vrc2State>(bytes);
@@ -70,7 +85,10 @@ bool vrc2RecordHolds(const uint8_t* bytes) {
     return true;
 }
 
-bool vrc6RecordHolds(const uint8_t* bytes) { return stagedRecord<Vrc6State>(bytes).irq.holds(); }
+bool vrc6RecordHolds(const uint8_t* bytes) {
+    const Vrc6State s = stagedRecord<Vrc6State>(bytes);
+    return s.irq.holds() && vrc6SoundHolds(s.sound);
+}
 
 // VRC2's reset selects CHR pages 0-7 without copying them in; VRC6's leaves
 // its CHR selects alone.
@@ -96,6 +114,7 @@ extern constinit const BoardRow Vrc6Board{
     .record = recordOf<Vrc6State>(),
     .recordHolds = vrc6RecordHolds,
     .cpuCycles = vrc6Cycles,
+    .soundCatchUp = vrc6SoundCatchUp,
 };
 
 extern constinit const BoardRow Vrc6bBoard{
@@ -106,6 +125,7 @@ extern constinit const BoardRow Vrc6bBoard{
     .record = recordOf<Vrc6State>(),
     .recordHolds = vrc6RecordHolds,
     .cpuCycles = vrc6Cycles,
+    .soundCatchUp = vrc6SoundCatchUp,
 };
 
 }  // namespace varkel::boards

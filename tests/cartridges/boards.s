@@ -1545,7 +1545,8 @@ RAM_CHECKS = 0
 
 .endif
 
-.include "boards_asic.inc"
+.include "boards-asic.inc"
+.include "boards-sunsoft.inc"
 
 ; ---------------------------------------------------------------------------
 

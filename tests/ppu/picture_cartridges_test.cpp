@@ -103,6 +103,9 @@ const ExpectedPicture ExpectedPictures[] = {
     {"boards-taito80.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
     {"boards-taito82.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
     {"boards-taito207.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
+    // Sunsoft's FME-7 (with its $6000 window) and Sunsoft-3 check their cycle counters too.
+    {"boards-fme7.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
+    {"boards-sunsoft3.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
 };
 
 TEST_F(PictureTest, OwnCartridgesDrawTheirReferencePictures) {

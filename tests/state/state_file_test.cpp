@@ -15,6 +15,8 @@
 #include "core/mappers/discrete_boards.h"
 #include "core/mappers/mmc1.h"
 #include "core/mappers/mmc3.h"
+#include "core/mappers/konami.h"
+#include "core/mappers/sunsoft.h"
 #include "core/state/machine_sections.h"
 #include "core/state/state_file.h"
 #include "tests/state/state_fixture.h"
@@ -147,6 +149,9 @@ const BoardProgram Boards[] = {
     {"TaitoX1005", 80, {0x7EF0, 0x7EF2, 0x7EF6, 0x7EF8, 0x7EFA, 0x7F00, 0x7F85}, Battery},
     {"TaitoX1017", 82, {0x7EF0, 0x7EF3, 0x7EF6, 0x7EF7, 0x7EF9, 0x7EFA, 0x6000, 0x7000}, Battery},
     {"TaitoX1005NameTables", 207, {0x7EF0, 0x7EF1, 0x7EF9, 0x7EFC, 0x7F10}},
+    {"Sunsoft3", 67, {0x8800, 0x9800, 0xB800, 0xC800, 0xD800, 0xE800, 0xF800}},
+    {"Fme7Battery", 69, {0x8000, 0xA000, 0xC000, 0xE000, 0x6000}, Battery},
+    {"Vrc6Sound", 24, {0x9000, 0x9001, 0x9002, 0xA002, 0xB000, 0xB002, 0x9003}},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryBoard, BoardRoundTripTest, ::testing::ValuesIn(Boards),
@@ -336,6 +341,12 @@ const ImpossibleValue ImpossibleValues[] = {
     {"Rambo1BankIndexSixteen", "BOARDS", offsetof(boards::Mmc3State, bankIndex), {16}, 64},
     {"Mmc1ShiftCountFive", "BOARDS", offsetof(boards::Mmc1State, shiftCount), {5}, 1},
     {"PowerCycleCountFive", "BOARDS", offsetof(boards::Mapper230State, powerCycleCount), {5}, 230},
+    {"Fme7CommandSixteen", "BOARDS", offsetof(boards::Fme7State, command), {16}, 69},
+    {"Sunsoft5bEnvelopeStep32", "BOARDS",
+     offsetof(boards::Fme7State, sound) + offsetof(boards::Sunsoft5bSound, envelopeStep), {32}, 69},
+    {"Vrc6SawStepFourteen", "BOARDS",
+     offsetof(boards::Vrc6State, sound) + offsetof(boards::Vrc6Sound, saw) + offsetof(boards::Vrc6Saw, step), {14}, 24},
+    {"Sunsoft3ByteOrderTwo", "BOARDS", offsetof(boards::Sunsoft3State, highByteNext), {2}, 67},
     {"RecordOfAnotherBoard", "BOARDS", offsetof(BoardState, mapper), {1}},
     {"SkipCounterPastSixty", "SKIPCNT", 0, {61}},
     {"FiftyOneGenieCodes", "GENIE", offsetof(GenieTable, genieCodeCount), {51, 0, 0, 0}},
