@@ -21,6 +21,7 @@ namespace boards {
     BOARD(2, UnromBoard)                \
     BOARD(3, CnromBoard)                \
     BOARD(4, Mmc3Board)                 \
+    BOARD(5, Mmc5Board)                 \
     BOARD(7, AoromBoard)                \
     BOARD(8, FfeF3Board)                \
     BOARD(9, Mmc2Board)                 \
@@ -156,8 +157,14 @@ const BoardRow& activeBoard() { return *RowByNumber[machine.cartridge.mapperNumb
 // keep work data there without a battery. The bit (and MMC3's $A001) decide
 // only whether the RAM goes to the save file.
 void mapperWrite(uint16_t address, uint8_t value) {
-    if ((address & 0xE000) == 0x6000) machine.bus.BatteryRam[address - 0x6000] = value;
-    if (auto write = activeBoard().write) write(address, value);
+    const BoardRow& row = activeBoard();
+    if ((address & 0xE000) == 0x6000 && !row.storesCartridgeRam) machine.bus.BatteryRam[address - 0x6000] = value;
+    if (row.write) row.write(address, value);
+}
+
+uint8_t mapperRead(uint16_t address) {
+    auto read = activeBoard().read;
+    return read ? read(address) : 0;
 }
 
 void mapperScanline() {
@@ -179,6 +186,8 @@ void powerOnBoard() {
     const BoardRow& row = activeBoard();
     startRecord(row);
     machine.boardHooks = {.tileFetched = row.tileFetched,
+                          .layerFetched = row.layerFetched,
+                          .backgroundTile = row.backgroundTile,
                           .portWritten = row.portWritten,
                           .cpuCycles = row.cpuCycles,
                           .soundCatchUp = row.soundCatchUp};

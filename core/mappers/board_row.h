@@ -73,6 +73,9 @@ struct BoardRow {
     RegisterRange registers[4] = {};
     ResetRow resetBanks = StandardReset;
     void (*write)(uint16_t address, uint8_t value) = nullptr;
+    // Readable registers: CPU reads of these ranges reach `read`.
+    RegisterRange readRegisters[2] = {};
+    uint8_t (*read)(uint16_t address) = nullptr;
     BoardRecord record = {};
     // Whether a state's record holds values this board can have.
     bool (*recordHolds)(const uint8_t* bytes) = nullptr;
@@ -81,6 +84,8 @@ struct BoardRow {
     void (*reset)() = nullptr;                 // after the reset banks are selected, before they are copied
     void (*scanline)() = nullptr;              // once a line, from the frame loop
     void (*tileFetched)(uint8_t tile) = nullptr;   // every tile the renderer fetches
+    bool (*layerFetched)(PatternLayer layer) = nullptr;  // see BoardHooks
+    BoardTile (*backgroundTile)(uint16_t cell, uint8_t tile) = nullptr;
     void (*portWritten)(uint8_t value) = nullptr;  // every $4016 write
     void (*powerCycle)() = nullptr;            // at every power-on, before the reset
     void (*cpuCycles)(int cycles) = nullptr;   // the CPU cycles of each line, once a line
@@ -95,6 +100,9 @@ struct BoardRow {
     // Keeps a save file even without the battery bit: MMC3 programs turn the
     // RAM's saving on through $A001 whatever the header says.
     bool savesWithoutBattery = false;
+    // Stores $6000-$7FFF writes itself, in its write handler: its RAM has a
+    // write protection (MMC5).
+    bool storesCartridgeRam = false;
 };
 
 }  // namespace varkel
