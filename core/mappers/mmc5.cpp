@@ -61,7 +61,8 @@ void showPrg() {
         if (!source.romOnly && !(value & 0x80)) {
             showRamInWindow(w);
         } else {
-            machine.banks.prgSelects[w] = static_cast<int16_t>(((value & 0x7F) & ~source.sizeBits) | source.offset);
+            const int bank = ((value & 0x7F) & ~source.sizeBits) | source.offset;
+            machine.banks.prgSelects[w] = static_cast<int16_t>(bank & machine.cartridge.prgBankMask);
         }
     }
     applyPrgSelects();
@@ -294,6 +295,7 @@ void mmc5Scanline() {
 }
 
 void mmc5Reset() {
+    mmc5SoundStart();
     showPrg();
     showChrSet(mmc5().lastChrSet);
     showNameTables();
@@ -327,7 +329,6 @@ extern constinit const BoardRow Mmc5Board{
     .scanline = mmc5Scanline,
     .layerFetched = layerFetched,
     .backgroundTile = backgroundTile,
-    .powerCycle = mmc5SoundPowerOn,
     .soundCatchUp = mmc5SoundCatchUp,
     .storesCartridgeRam = true,
 };

@@ -28,7 +28,9 @@ struct Mmc5State {
     uint8_t nameTables = 0;          // $5105
     uint8_t fillTile = 0;            // $5106
     uint8_t fillAttribute = 0;       // $5107
-    uint8_t prgBanks[5] = {0, 0, 0, 0, 0xFF};  // $5113-$5117
+    // $5113-$5117: $5117 comes up $FF on the chip (the last bank at
+    // $E000); the others start so too, ROM throughout.
+    uint8_t prgBanks[5] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     uint16_t chrBanks[12] = {};      // $5120-$512B, each with the $5130 bits it was written under
     uint8_t chrHigh = 0;             // $5130
     uint8_t lastChrSet = 0;          // 0: $5120-$5127 written last, 1: $5128-$512B
@@ -51,7 +53,8 @@ namespace varkel::boards {
 void mmc5SoundWrite(uint16_t address, uint8_t value);  // $5000-$5015
 uint8_t mmc5SoundRead(uint16_t address);               // $5010, $5015
 void mmc5SoundCatchUp(uint64_t cycle);
-// The chip's clock starts from the CPU's cycle count at power-on.
-void mmc5SoundPowerOn();
+// Starts the chip's 240 Hz divider from now, unless it runs already (a warm
+// reset leaves the chip as it is).
+void mmc5SoundStart();
 
 }  // namespace varkel::boards

@@ -23,8 +23,11 @@ constexpr int FrameClockRate = 240;
 
 Mmc5Sound& chip() { return boardState<Mmc5State>().sound; }
 
+// The chip divides the CPU clock; before a timing is chosen, NTSC's.
 uint64_t frameClockPeriod() {
-    return static_cast<uint64_t>(machine.timing.cpuClock / FrameClockRate + 0.5f);
+    constexpr float NtscCpuClock = 1789773.0f;
+    const float clock = machine.timing.cpuClock > 0 ? machine.timing.cpuClock : NtscCpuClock;
+    return static_cast<uint64_t>(clock / FrameClockRate + 0.5f);
 }
 
 // A pulse's timer runs while its length counter does; silent, its phase
@@ -136,8 +139,9 @@ uint8_t mmc5SoundRead(uint16_t address) {
     return static_cast<uint8_t>((s.pulse[0].lengthCounter > 0 ? 1 : 0) | (s.pulse[1].lengthCounter > 0 ? 2 : 0));
 }
 
-void mmc5SoundPowerOn() {
+void mmc5SoundStart() {
     Mmc5Sound& s = chip();
+    if (s.nextFrameClock != NeverTime) return;
     s.ranTo = machine.run.cyclesExecuted;
     s.nextFrameClock = s.ranTo + frameClockPeriod();
 }

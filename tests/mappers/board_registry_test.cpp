@@ -29,8 +29,8 @@ TEST(BoardRegistryTest, EveryBoardsRowIsWhole) {
         }
         EXPECT_EQ(row.keepsRecordOverPowerOn, row.powerCycle != nullptr);
     }
-    EXPECT_EQ(boards, 54);
-    EXPECT_FALSE(isMapperSupported(5));
+    EXPECT_EQ(boards, 55);
+    EXPECT_FALSE(isMapperSupported(255));
 }
 
 using BoardTrapTest = BoardTest;
