@@ -132,6 +132,8 @@ void trapBoardRegisters() {
     for (const RegisterRange& range : activeBoard().readRegisters) {
         for (int a = range.first; range.last != 0 && a <= range.last; ++a) readTraps[a] = ReadMapper;
     }
+    // A board may have shown another RAM bank there (MMC5).
+    for (int a = 0x6000; a < 0x8000; ++a) machine.bus.CpuAddressMap[a] = &machine.bus.BatteryRam[a - 0x6000];
     derivePageShortcuts();
 }
 

@@ -194,6 +194,10 @@ void powerOnBoard() {
     if (row.powerCycle) row.powerCycle();
 }
 
+void boardStateRestored() {
+    if (auto restored = activeBoard().stateRestored) restored();
+}
+
 bool boardStateHolds(const BoardState& staged) {
     const BoardRow& row = activeBoard();
     if (staged.mapper != machine.cartridge.mapperNumber) return false;

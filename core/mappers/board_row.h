@@ -93,6 +93,9 @@ struct BoardRow {
     // the sound unit calls it at each frame's end, the board before its own
     // sound register writes.
     void (*soundCatchUp)(uint64_t cycle) = nullptr;
+    // After a state load: what the board keeps outside its record as
+    // pointers (MMC5's work-RAM bank at $6000) follows the loaded record.
+    void (*stateRestored)() = nullptr;
 
     // A board whose power-cycle hook counts power-ons keeps its record over
     // them (not over a change of board).

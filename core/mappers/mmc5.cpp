@@ -4,8 +4,11 @@
 // a name table, extended attributes or RAM, a fill-mode name table, a
 // scanline interrupt, a multiplier and a sound chip (mmc5_sound.cpp).
 //
-// Work RAM is one 8 KB chip, BatteryRam: every RAM bank number names it.
-// A $8000-$DFFF window showing it holds a copy, kept in step by every write.
+// Work RAM comes in 8 KB banks: bank 0 is BatteryRam, the 8 KB the save
+// file holds; on a cartridge with CHR ROM the CHR RAM block, idle there,
+// holds banks 1-4 (5-7 repeat 1-3), so states carry them. With CHR RAM every
+// bank number names bank 0. $6000-$7FFF maps the bank itself; a
+// $8000-$DFFF window showing one holds a copy, kept in step by every write.
 #include "core/mappers/mmc5.h"
 
 #include <algorithm>
@@ -21,8 +24,27 @@ namespace {
 
 Mmc5State& mmc5() { return boardState<Mmc5State>(); }
 
-// A PRG window showing work RAM: above any ROM bank a 7-bit register names.
+// A PRG window showing work RAM bank b is marked RamWindow + b: above any
+// ROM bank a 7-bit register names.
 constexpr int16_t RamWindow = 0x80;
+
+bool isRamWindow(int window) { return (machine.banks.prgWindows[window] & RamWindow) != 0; }
+
+uint8_t* workRamBank(int bank) {
+    bank &= 7;
+    if (bank == 0 || machine.cartridge.chrBankCount == 0) return machine.bus.BatteryRam;
+    return machine.ppuMemory.ChrRam + ((bank - 1) & 3) * PrgBankSize;
+}
+
+// $5113's bank at $6000-$7FFF: the address map and the read shortcuts of
+// its 32 pages name the bank's bytes.
+void showRamAt6000() {
+    CpuBus& bus = machine.bus;
+    uint8_t* bank = workRamBank(mmc5().prgBanks[0]);
+    for (int a = 0; a < PrgBankSize; ++a) bus.CpuAddressMap[0x6000 + a] = bank + a;
+    for (int page = 0; page < PrgBankSize / 256; ++page) bus.ReadPages[0x60 + page] = bank + page * 256;
+}
+
 constexpr int ExramPage = 2;
 constexpr int FillPage = 3;
 
@@ -45,12 +67,13 @@ constexpr PrgWindowSource PrgModes[4][4] = {
     {{1, 0, 0, false}, {2, 0, 0, false}, {3, 0, 0, false}, {4, 0, 0, true}},   // 3: 8 KB each
 };
 
-void showRamInWindow(int window) {
+void showRamInWindow(int window, int bank) {
     BankTable& banks = machine.banks;
-    if (banks.prgWindows[window] != RamWindow) {
-        std::memcpy(machine.bus.PrgView + window * PrgBankSize, machine.bus.BatteryRam, PrgBankSize);
+    const auto marker = static_cast<int16_t>(RamWindow + (bank & 7));
+    if (banks.prgWindows[window] != marker) {
+        std::memcpy(machine.bus.PrgView + window * PrgBankSize, workRamBank(bank), PrgBankSize);
     }
-    banks.prgWindows[window] = banks.prgSelects[window] = RamWindow;
+    banks.prgWindows[window] = banks.prgSelects[window] = marker;
 }
 
 void showPrg() {
@@ -59,7 +82,7 @@ void showPrg() {
         const PrgWindowSource& source = PrgModes[s.prgMode][w];
         const uint8_t value = s.prgBanks[source.reg];
         if (!source.romOnly && !(value & 0x80)) {
-            showRamInWindow(w);
+            showRamInWindow(w, (value & ~source.sizeBits) | source.offset);
         } else {
             const int bank = ((value & 0x7F) & ~source.sizeBits) | source.offset;
             machine.banks.prgSelects[w] = static_cast<int16_t>(bank & machine.cartridge.prgBankMask);
@@ -73,11 +96,14 @@ bool ramWritable() {
     return (s.ramProtect[0] & 3) == 2 && (s.ramProtect[1] & 3) == 1;
 }
 
-void storeWorkRam(int offset, uint8_t value) {
+void storeWorkRam(int bank, int offset, uint8_t value) {
     if (!ramWritable()) return;
-    machine.bus.BatteryRam[offset] = value;
+    uint8_t* bytes = workRamBank(bank);
+    bytes[offset] = value;
     for (int w = 0; w < 4; ++w) {
-        if (machine.banks.prgWindows[w] == RamWindow) machine.bus.PrgView[w * PrgBankSize + offset] = value;
+        if (isRamWindow(w) && workRamBank(machine.banks.prgWindows[w]) == bytes) {
+            machine.bus.PrgView[w * PrgBankSize + offset] = value;
+        }
     }
 }
 
@@ -177,7 +203,8 @@ void writeFill(uint16_t address, uint8_t value) {  // $5106-$5107
 
 void writePrgBank(uint16_t address, uint8_t value) {  // $5113-$5117
     mmc5().prgBanks[address - 0x5113] = value;
-    if (address != 0x5113) showPrg();
+    if (address == 0x5113) return showRamAt6000();
+    showPrg();
 }
 
 void writeChrBank(uint16_t address, uint8_t value) {  // $5120-$512B
@@ -210,10 +237,13 @@ void writeExram(uint16_t address, uint8_t value) {  // $5C00-$5FFF
     exramByte(address - 0x5C00) = (s.exramMode == 2 || s.inFrame) ? value : 0;
 }
 
-void writeWorkRam(uint16_t address, uint8_t value) { storeWorkRam(address - 0x6000, value); }  // $6000-$7FFF
+void writeWorkRam(uint16_t address, uint8_t value) {  // $6000-$7FFF
+    storeWorkRam(mmc5().prgBanks[0], address - 0x6000, value);
+}
 
 void writeWindow(uint16_t address, uint8_t value) {  // $8000-$DFFF
-    if (machine.banks.prgWindows[(address - 0x8000) / PrgBankSize] == RamWindow) storeWorkRam(address & 0x1FFF, value);
+    const int window = (address - 0x8000) / PrgBankSize;
+    if (isRamWindow(window)) storeWorkRam(machine.banks.prgWindows[window], address & 0x1FFF, value);
 }
 
 void writeSound(uint16_t address, uint8_t value) { mmc5SoundWrite(address, value); }  // $5000-$5015
@@ -296,6 +326,7 @@ void mmc5Scanline() {
 
 void mmc5Reset() {
     mmc5SoundStart();
+    showRamAt6000();
     showPrg();
     showChrSet(mmc5().lastChrSet);
     showNameTables();
@@ -330,6 +361,7 @@ extern constinit const BoardRow Mmc5Board{
     .layerFetched = layerFetched,
     .backgroundTile = backgroundTile,
     .soundCatchUp = mmc5SoundCatchUp,
+    .stateRestored = showRamAt6000,
     .storesCartridgeRam = true,
 };
 

@@ -29,8 +29,9 @@ struct Mmc5State {
     uint8_t fillTile = 0;            // $5106
     uint8_t fillAttribute = 0;       // $5107
     // $5113-$5117: $5117 comes up $FF on the chip (the last bank at
-    // $E000); the others start so too, ROM throughout.
-    uint8_t prgBanks[5] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    // $E000); $5114-$5116 start so too, ROM throughout, and $5113 at the
+    // RAM bank the save file holds.
+    uint8_t prgBanks[5] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF};
     uint16_t chrBanks[12] = {};      // $5120-$512B, each with the $5130 bits it was written under
     uint8_t chrHigh = 0;             // $5130
     uint8_t lastChrSet = 0;          // 0: $5120-$5127 written last, 1: $5128-$512B

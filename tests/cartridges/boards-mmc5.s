@@ -1,5 +1,5 @@
 ; MMC5 board test: the PRG modes with a bank tag read through every window,
-; work RAM at $6000 and in a $8000 window with its write protection, both
+; work RAM banks at $6000 and in a $8000 window with its write protection, both
 ; CHR register sets in every CHR mode, ExRAM as RAM and as a name table,
 ; the fill-mode table, the mirroring through $5105, the multiplier and the
 ; scanline interrupt's flags. Each 8 KB PRG bank holds its number at its
@@ -194,6 +194,22 @@ walk_work_ram:
     sta $5102
     lda #1
     sta $5103
+    ldx #3                  ; banks 0-3 at $6000, each its own
+:   stx $5113
+    txa
+    ora #$C0
+    sta $6000
+    dex
+    bpl :-
+    ldx #3
+:   stx $5113
+    txa
+    ora #$C0
+    cmp $6000
+    beq :+
+    jsr note_error
+:   dex
+    bpl :--
     lda #$A5
     sta $6000
     lda #$11

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/cpu/cpu_bus.h"
 #include "core/mappers/board_registry.h"
 #include "core/mappers/board_row.h"
 #include "core/mappers/mmc5.h"
+#include "core/state/machine_sections.h"
 #include "tests/mappers/board_fixture.h"
 
 namespace varkel::test {
@@ -68,6 +71,38 @@ TEST_F(Mmc5Test, WorkRamInAWindowFollowsItsWritesAndItsProtection) {
     write({{0x5115, 0x84}});
     EXPECT_EQ(cpuRead(0xA005), 4);
     EXPECT_TRUE(copiesMatchWindows());
+}
+
+// With CHR ROM, banks 1-4 live in the idle CHR RAM block; bank 0 is the
+// battery RAM the save file holds.
+TEST_F(Mmc5Test, WorkRamBanksAreApart) {
+    insertCartridge(5);
+    write({{0x5102, 2}, {0x5103, 1}});
+    for (uint8_t bank = 0; bank < 5; ++bank) write({{0x5113, bank}, {0x6100, static_cast<uint8_t>(0xA0 + bank)}});
+    EXPECT_EQ(machine.bus.BatteryRam[0x100], 0xA0);
+    for (uint8_t bank = 0; bank < 5; ++bank) {
+        write({{0x5113, bank}});
+        EXPECT_EQ(cpuRead(0x6100), 0xA0 + bank) << int(bank);
+        EXPECT_EQ(machine.bus.ReadPages[0x61][0], 0xA0 + bank) << "the read shortcut follows";
+    }
+    write({{0x5113, 6}});
+    EXPECT_EQ(cpuRead(0x6100), 0xA2) << "banks 5-7 repeat 1-3";
+    write({{0x5116, 0x03}, {0xC100, 0x55}});
+    EXPECT_EQ(cpuRead(0xC100), 0x55);
+    write({{0x5113, 3}});
+    EXPECT_EQ(cpuRead(0x6100), 0x55) << "the window wrote bank 3";
+}
+
+// The map of $6000-$7FFF is no part of a state: a loaded one shows its own bank.
+TEST_F(Mmc5Test, ALoadedStateShowsItsOwnRamBank) {
+    insertCartridge(5);
+    write({{0x5102, 2}, {0x5103, 1}, {0x5113, 3}, {0x6000, 0x33}, {0x5113, 0}, {0x6000, 0x10}, {0x5113, 3}});
+    std::vector<uint8_t> snapshot(SnapshotSize);
+    takeSnapshot(snapshot.data());
+    write({{0x5113, 0}});
+    restoreSnapshot(snapshot.data());
+    EXPECT_EQ(cpuRead(0x6000), 0x33);
+    EXPECT_EQ(machine.bus.ReadPages[0x60][0], 0x33);
 }
 
 // With 8x16 sprites the sprites read set A and the background set B; with
