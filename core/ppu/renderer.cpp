@@ -254,9 +254,15 @@ void drawBackground(uint8_t* row, bool tileHook, bool boardTiles) {
     const int first = ppu.scrollX >> 3;
     const int inFirstWindow = 32 - first;
     uint8_t* out = row - fineX;
-    const auto run = boardTiles ? drawBoardTileRun : drawTileRun;
-    out = run(out, line, nameTableRow(horizontal + 2 * vertical, tileRow), first, inFirstWindow);
-    run(out, line, nameTableRow((horizontal ^ 1) + 2 * vertical, tileRow), 0, tiles - inFirstWindow);
+    const NameTableRow left = nameTableRow(horizontal + 2 * vertical, tileRow);
+    const NameTableRow right = nameTableRow((horizontal ^ 1) + 2 * vertical, tileRow);
+    if (boardTiles) {
+        out = drawBoardTileRun(out, line, left, first, inFirstWindow);
+        drawBoardTileRun(out, line, right, 0, tiles - inFirstWindow);
+        return;
+    }
+    out = drawTileRun(out, line, left, first, inFirstWindow);
+    drawTileRun(out, line, right, 0, tiles - inFirstWindow);
 }
 
 // A board with its own sprite and background banks shows the layer's before

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/cpu/cpu_bus.h"
 #include "core/mappers/board_registry.h"
 #include "core/mappers/board_row.h"
 #include "core/mappers/mmc5.h"
+#include "core/ppu/renderer.h"
 #include "core/state/machine_sections.h"
 #include "tests/mappers/board_fixture.h"
 
@@ -136,6 +138,29 @@ TEST_F(Mmc5Test, ExtendedAttributesGiveEachTileItsBankAndPalette) {
     EXPECT_EQ(tile.palette, 2);
     write({{0x5130, 1}, {0x5104, 2}, {0x5C00 + 70, 0x02}, {0x5104, 1}});
     EXPECT_EQ(machine.boardHooks.backgroundTile(70, 0).pattern, machine.ChrImage + ((4 * 66) & 127) * 1024);
+}
+
+// Drawn through the renderer: every tile's ExRAM byte $41 takes 4 KB bank 1
+// (CHR pages 4-7, each byte 4: one pixel of colour 3 a row) and palette 1,
+// whatever the name table's attributes say; in mode 0 the line shows CHR
+// page 0 (all transparent).
+TEST_F(Mmc5Test, RendererDrawsExtendedAttributeTiles) {
+    insertCartridge(5);
+    write({{0x5104, 2}});
+    for (uint16_t a = 0x5C00; a < 0x6000; ++a) write({{a, 0x41}});
+    machine.ppuMemory.PaletteMemory[0] = 0x0F;
+    machine.ppuMemory.PaletteMemory[7] = 0x21;
+    machine.ppu.showBackground = 1;
+    machine.frame.frameSkip = 0;
+    machine.frame.scanline = 10;
+    const auto colour21 = [] { return std::count(pictureColours(10), pictureColours(10) + 256, 0x21); };
+    write({{0x5104, 0}});
+    fillBackdrop();
+    renderScanline();
+    EXPECT_EQ(colour21(), 0);
+    write({{0x5104, 1}});
+    renderScanline();
+    EXPECT_EQ(colour21(), 32) << "one pixel in each of the 32 tiles";
 }
 
 // ExRAM as RAM in mode 2, read-only in mode 3; in the name-table modes 0
