@@ -21,4 +21,8 @@ void soundExpansionLevel(uint64_t cycle, float level);
 // which the chips' published levels are given against the console's pulse.
 float soundConsolePulseLevel();
 
+// The mixer's output for the console's sample channel alone at `level`
+// (0-127): the unit of chips whose published levels are given against it.
+float soundConsoleSampleLevel(uint8_t level);
+
 }  // namespace varkel

@@ -1,3 +1,4 @@
+#include "core/apu/pulse_unit.h"
 #include "core/apu/sound_channels.h"
 #include "core/record/machine_state.h"
 
@@ -5,17 +6,9 @@ namespace varkel {
 
 namespace {
 
-// The sequencer steps backwards through these after a restart at 0.
-constexpr uint8_t DutySequences[4][8] = {
-    {0, 1, 0, 0, 0, 0, 0, 0},
-    {0, 1, 1, 0, 0, 0, 0, 0},
-    {0, 1, 1, 1, 1, 0, 0, 0},
-    {1, 0, 0, 1, 1, 1, 1, 1},
-};
-
 PulseChannel& pulse(int channel) { return machine.sound.pulse[channel]; }
 
-uint32_t timerPeriod(const PulseChannel& p) { return 2u * (p.period + 1u); }
+uint32_t timerPeriod(const PulseChannel& p) { return pulseTimerPeriod(p); }
 
 // Pulse 1 negates in ones' complement, pulse 2 in twos'.
 int sweepTarget(int channel) {
@@ -36,9 +29,7 @@ bool audible(int channel) {
 }  // namespace
 
 void pulseWriteControl(int channel, uint8_t value) {  // $4000 / $4004
-    PulseChannel& p = pulse(channel);
-    p.duty = value >> 6;
-    writeEnvelope(p.envelope, value);
+    pulseUnitWriteControl(pulse(channel), value);
 }
 
 void pulseWriteSweep(int channel, uint8_t value) {  // $4001 / $4005
@@ -51,21 +42,16 @@ void pulseWriteSweep(int channel, uint8_t value) {  // $4001 / $4005
 }
 
 void pulseWriteTimerLow(int channel, uint8_t value) {  // $4002 / $4006
-    PulseChannel& p = pulse(channel);
-    p.period = static_cast<uint16_t>((p.period & 0x700) | value);
+    pulseUnitWriteTimerLow(pulse(channel), value);
 }
 
 void pulseWriteTimerHigh(int channel, uint8_t value) {  // $4003 / $4007
-    PulseChannel& p = pulse(channel);
-    p.period = static_cast<uint16_t>((p.period & 0xFF) | (value & 7) << 8);
-    if (machine.sound.channelEnabled[channel]) p.lengthCounter = LengthLoads[value >> 3];
-    p.sequencePosition = 0;
-    p.envelope.start = 1;
+    pulseUnitWriteTimerHigh(pulse(channel), value, machine.sound.channelEnabled[channel], LengthLoads[value >> 3]);
 }
 
 void pulseTick(int channel) {
     PulseChannel& p = pulse(channel);
-    p.sequencePosition = (p.sequencePosition - 1) & 7;
+    pulseUnitStep(p);
     p.timer.nextTick += timerPeriod(p);
 }
 
@@ -85,11 +71,7 @@ void pulseHalfFrame(int channel) {
     }
 }
 
-uint8_t pulseLevel(int channel) {
-    const PulseChannel& p = pulse(channel);
-    if (!audible(channel) || !DutySequences[p.duty][p.sequencePosition]) return 0;
-    return envelopeVolume(p.envelope);
-}
+uint8_t pulseLevel(int channel) { return pulseUnitLevel(pulse(channel), audible(channel)); }
 
 void pulseKeepTimer(int channel, uint64_t now) {
     PulseChannel& p = pulse(channel);

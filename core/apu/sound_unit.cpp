@@ -281,6 +281,11 @@ float soundConsolePulseLevel() {
     return mixLevels(OnePulseAtFull);
 }
 
+float soundConsoleSampleLevel(uint8_t level) {
+    const uint8_t sampleAlone[SoundChannelCount] = {0, 0, 0, 0, static_cast<uint8_t>(level & 0x7F)};
+    return mixLevels(sampleAlone);
+}
+
 void soundSilence() {
     if (sound().clock.rate > 0) platform::host().dropQueuedSound();
     sound().synthesizing = 0;

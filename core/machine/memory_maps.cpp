@@ -121,12 +121,19 @@ void setTrapFlags() {
 // The last board's ranges go first; $6000-$7FFF stays, as on every board.
 void trapBoardRegisters() {
     uint8_t* traps = machine.bus.WriteTraps;
+    uint8_t* readTraps = machine.bus.ReadTraps;
     for (int a = 0x4018; a < 0x10000; ++a) {
         if (traps[a] == WriteMapper && (a < 0x6000 || a > 0x7FFF)) traps[a] = WritePlain;
+        if (readTraps[a] == ReadMapper) readTraps[a] = ReadPlain;
     }
     for (const RegisterRange& range : activeBoard().registers) {
         if (range.last != 0) setTraps({range.first, range.last, ReadPlain, WriteMapper}, 0);
     }
+    for (const RegisterRange& range : activeBoard().readRegisters) {
+        for (int a = range.first; range.last != 0 && a <= range.last; ++a) readTraps[a] = ReadMapper;
+    }
+    // A board may have shown another RAM bank there (MMC5).
+    for (int a = 0x6000; a < 0x8000; ++a) machine.bus.CpuAddressMap[a] = &machine.bus.BatteryRam[a - 0x6000];
     derivePageShortcuts();
 }
 

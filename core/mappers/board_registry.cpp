@@ -21,6 +21,7 @@ namespace boards {
     BOARD(2, UnromBoard)                  \
     BOARD(3, CnromBoard)                  \
     BOARD(4, Mmc3Board)                   \
+    BOARD(5, Mmc5Board)                   \
     BOARD(7, AoromBoard)                  \
     BOARD(8, FfeF3Board)                  \
     BOARD(9, Mmc2Board)                   \
@@ -179,6 +180,11 @@ void mapperWrite(uint16_t address, uint8_t value) {
     if (auto write = row.write) write(address, value);
 }
 
+uint8_t mapperRead(uint16_t address) {
+    auto read = activeBoard().read;
+    return read ? read(address) : 0;
+}
+
 void mapperScanline() {
     if (auto step = activeBoard().scanline) step();
 }
@@ -199,6 +205,8 @@ void powerOnBoard() {
     startRecord(row);
     showCartridgeRam();
     machine.boardHooks = {.tileFetched = row.tileFetched,
+                          .layerFetched = row.layerFetched,
+                          .backgroundTile = row.backgroundTile,
                           .portWritten = row.portWritten,
                           .cpuCycles = row.cpuCycles,
                           .soundCatchUp = row.soundCatchUp};
@@ -207,7 +215,7 @@ void powerOnBoard() {
 
 void boardStateRestored() {
     showCartridgeRam();
-    if (auto restore = activeBoard().restored) restore();
+    if (auto restored = activeBoard().stateRestored) restored();
 }
 
 bool boardStateHolds(const BoardState& staged) {

@@ -73,6 +73,9 @@ struct BoardRow {
     RegisterRange registers[4] = {};
     ResetRow resetBanks = StandardReset;
     void (*write)(uint16_t address, uint8_t value) = nullptr;
+    // Readable registers: CPU reads of these ranges reach `read`.
+    RegisterRange readRegisters[2] = {};
+    uint8_t (*read)(uint16_t address) = nullptr;
     BoardRecord record = {};
     // Whether a state's record holds values this board can have.
     bool (*recordHolds)(const uint8_t* bytes) = nullptr;
@@ -81,20 +84,24 @@ struct BoardRow {
     void (*reset)() = nullptr;                 // after the reset banks are selected, before they are copied
     void (*scanline)() = nullptr;              // once a line, from the frame loop
     void (*tileFetched)(uint8_t tile) = nullptr;   // every tile the renderer fetches
+    bool (*layerFetched)(PatternLayer layer) = nullptr;  // see BoardHooks
+    BoardTile (*backgroundTile)(uint16_t cell, uint8_t tile) = nullptr;
     void (*portWritten)(uint8_t value) = nullptr;  // every $4016 write
     void (*powerCycle)() = nullptr;            // at every power-on, before the reset
     void (*cpuCycles)(int cycles) = nullptr;   // the CPU cycles of each line, once a line
     // Whether the cartridge RAM stores a write to this $6000-$7FFF address:
-    // boards whose RAM has enable registers, or covers part of the range.
+    // boards whose RAM has enable registers, or covers part of the range; a
+    // board that banks its RAM (MMC5) answers no and stores the write itself.
     // Null: every write is stored.
     bool (*ramTakes)(uint16_t address) = nullptr;
     // The board's sound chip up to a CPU cycle (see core/apu/expansion_sound.h):
     // the sound unit calls it at each frame's end, the board before its own
     // sound register writes.
     void (*soundCatchUp)(uint64_t cycle) = nullptr;
-    // After a state is loaded: what the record implies beyond its own bytes
-    // (FME-7's $6000 window), put back in force.
-    void (*restored)() = nullptr;
+    // After a state load: what the board keeps outside its record (FME-7's
+    // choice of $6000 window, MMC5's work-RAM bank there, both pointers in
+    // the CPU's address map) follows the loaded record.
+    void (*stateRestored)() = nullptr;
 
     // A board whose power-cycle hook counts power-ons keeps its record over
     // them (not over a change of board).

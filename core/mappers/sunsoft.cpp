@@ -159,7 +159,7 @@ extern constinit const BoardRow Fme7Board{
     .recordHolds = fme7RecordHolds,
     .cpuCycles = fme7Cycles,
     .soundCatchUp = fme7SoundCatchUp,
-    .restored = fme7Restored,
+    .stateRestored = fme7Restored,
 };
 
 extern constinit const BoardRow Sunsoft3Board{

@@ -209,6 +209,8 @@ struct BackgroundLine {
     int attributeRowShift;
     PaletteWords palettes[4];
     bool tileHook;
+    int fineRow;
+    uint16_t firstCell;  // the row's first tile in its name-table page
 };
 
 // `count` tiles of one name-table window from tile column `c`, 8 pixels each.
@@ -223,7 +225,16 @@ uint8_t* drawTileRun(uint8_t* out, const BackgroundLine& line, const NameTableRo
     return out;
 }
 
-void drawBackground(uint8_t* row, bool tileHook) {
+// The same where the board gives each tile's pattern and palette.
+uint8_t* drawBoardTileRun(uint8_t* out, const BackgroundLine& line, const NameTableRow& window, int c, int count) {
+    for (const int end = c + count; c < end; ++c, out += 8) {
+        const BoardTile t = machine.boardHooks.backgroundTile(static_cast<uint16_t>(line.firstCell + c), window.tiles[c]);
+        drawPatternRow(out, t.pattern[line.fineRow], t.pattern[line.fineRow + 8], false, line.palettes[t.palette & 3]);
+    }
+    return out;
+}
+
+void drawBackground(uint8_t* row, bool tileHook, bool boardTiles) {
     const PpuState& ppu = machine.ppu;
     const PpuMemory& memory = machine.ppuMemory;
     const int v = ppu.renderLine + ppu.scrollY;
@@ -232,7 +243,7 @@ void drawBackground(uint8_t* row, bool tileHook) {
     tileRow %= 30;
     const int horizontal = (ppu.nameTableBase >> 10) & 1;
     BackgroundLine line{memory.PatternMemory + patternTable(ppu.backgroundTableHigh) + (v & 7),
-                        4 * ((tileRow >> 1) & 1), {}, tileHook};
+                        4 * ((tileRow >> 1) & 1), {}, tileHook, v & 7, static_cast<uint16_t>(32 * tileRow)};
     for (int p = 0; p < 4; ++p) line.palettes[p] = paletteWords(memory.PaletteMemory + 4 * p);
 
     // Whole tiles from the one under screen column 0, the rest of its window
@@ -243,8 +254,22 @@ void drawBackground(uint8_t* row, bool tileHook) {
     const int first = ppu.scrollX >> 3;
     const int inFirstWindow = 32 - first;
     uint8_t* out = row - fineX;
-    out = drawTileRun(out, line, nameTableRow(horizontal + 2 * vertical, tileRow), first, inFirstWindow);
-    drawTileRun(out, line, nameTableRow((horizontal ^ 1) + 2 * vertical, tileRow), 0, tiles - inFirstWindow);
+    const NameTableRow left = nameTableRow(horizontal + 2 * vertical, tileRow);
+    const NameTableRow right = nameTableRow((horizontal ^ 1) + 2 * vertical, tileRow);
+    if (boardTiles) {
+        out = drawBoardTileRun(out, line, left, first, inFirstWindow);
+        drawBoardTileRun(out, line, right, 0, tiles - inFirstWindow);
+        return;
+    }
+    out = drawTileRun(out, line, left, first, inFirstWindow);
+    drawTileRun(out, line, right, 0, tiles - inFirstWindow);
+}
+
+// A board with its own sprite and background banks shows the layer's before
+// it is drawn; it answers whether the background's tiles come from it.
+bool announceLayer(PatternLayer layer) {
+    auto hook = machine.boardHooks.layerFetched;
+    return hook && hook(layer);
 }
 
 }  // namespace
@@ -273,8 +298,13 @@ void renderScanline() {
     SpritesOnLine sprites;
     if (ppu.showSprites) findSpritesOnLine(sprites);
     int count = 0;
+    if (ppu.showSprites) announceLayer(PatternLayer::Sprites);
     drawLayer(row, ppu.clipSpritesLeft, [&] { count = drawSpritePass(row, sprites, BehindBackground, 0, tileHook); });
-    if (ppu.showBackground) drawLayer(row, ppu.clipBackgroundLeft, [&] { drawBackground(row, tileHook); });
+    if (ppu.showBackground) {
+        const bool boardTiles = announceLayer(PatternLayer::Background);
+        drawLayer(row, ppu.clipBackgroundLeft, [&] { drawBackground(row, tileHook, boardTiles); });
+    }
+    if (ppu.showSprites) announceLayer(PatternLayer::Sprites);
     drawLayer(row, ppu.clipSpritesLeft, [&] { drawSpritePass(row, sprites, 0, count, tileHook); });
     if (ppu.greyscale) makeRowGrey(row);
     machine.renderer.rowEmphasis[rowIndex] = lineEmphasis();

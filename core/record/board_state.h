@@ -48,11 +48,27 @@ struct BoardState {
     }
 };
 
+// Which patterns the renderer is about to read for a line: a board with
+// separate sprite and background banks (MMC5) shows the layer's banks.
+enum class PatternLayer : uint8_t { Sprites, Background };
+
+// A background tile whose pattern and palette the board gives itself (MMC5's
+// extended attributes): the tile's 16 pattern bytes and its palette (0-3).
+struct BoardTile {
+    const uint8_t* pattern;
+    uint8_t palette;
+};
+
 // What the chips outside the boards call on the active board, set from its
 // row at power-on, so that they need not know which board it is. Pointers,
 // never saved: a state loads only onto the cartridge it was saved from.
 struct BoardHooks {
     void (*tileFetched)(uint8_t tile) = nullptr;     // every pattern tile the renderer fetches
+    // Before each layer of a drawn line; for the background, whether each
+    // tile of the line asks backgroundTile for its pattern and palette.
+    bool (*layerFetched)(PatternLayer layer) = nullptr;
+    // `cell`: the tile's place in its name-table page (row * 32 + column).
+    BoardTile (*backgroundTile)(uint16_t cell, uint8_t tile) = nullptr;
     void (*portWritten)(uint8_t value) = nullptr;    // every write of the controller strobe, $4016
     void (*cpuCycles)(int cycles) = nullptr;         // the CPU cycles of each line, once a line
     void (*soundCatchUp)(uint64_t cycle) = nullptr;  // the board's sound chip up to a CPU cycle

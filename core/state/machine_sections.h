@@ -83,7 +83,7 @@ void refreshNameTableLayout();
 // Copies every section, in table order, into `snapshot` (SnapshotSize bytes).
 void takeSnapshot(uint8_t* snapshot);
 // Puts a snapshot back into the machine and rebuilds what the record holds
-// as pointers (the name-table windows).
+// as pointers (the name-table windows, and what the board keeps so).
 void restoreSnapshot(const uint8_t* snapshot);
 
 }  // namespace varkel

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -111,6 +112,30 @@ TEST(SoundCartridgeTest, RunnerWavHoldsEachChannelsTone) {
             EXPECT_NEAR(toneFrequency(window, wav.rate), tones[i].frequency, 0.05);
         }
     }
+}
+
+// sound-mmc5.nes plays the console's pulse 1 (timer 253), a frame of
+// silence, then MMC5's pulse 1 (timer 169), 60 frames each at volume 15:
+// MMC5's pulse is as loud as the console's (nesdev wiki, "MMC5 audio").
+TEST(SoundCartridgeTest, Mmc5PulseSoundsAtTheConsolePulsesLevel) {
+    TempDir dir;
+    const auto wavPath = dir.path("mmc5.wav");
+    const RunResult run = runHeadless(std::string(VARKEL_CARTRIDGES_DIR) + "/sound-mmc5.nes --frames 140 --wav " +
+                                      wavPath.string() + " --wav-rate 44100");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const Wav wav = readWav(wavPath);
+    ASSERT_EQ(wav.rate, 44100);
+    constexpr double FrameSeconds = 29780.0 / 1789773;
+    const auto toneWindow = [&](int tone) {
+        const size_t first = static_cast<size_t>((3 + 61 * tone + 15) * FrameSeconds * wav.rate);
+        const size_t count = static_cast<size_t>(30 * FrameSeconds * wav.rate);
+        EXPECT_LE(first + count, wav.samples.size());
+        return std::span<const int16_t>(wav.samples.data() + first, std::min(count, wav.samples.size() - first));
+    };
+    const std::span<const int16_t> console = toneWindow(0), mmc5 = toneWindow(1);
+    EXPECT_NEAR(toneFrequency(mmc5, wav.rate), 1789773.0 / (16 * (169 + 1)), 1.0);
+    const double ratioDb = 20 * std::log10(rootMeanSquare(mmc5) / rootMeanSquare(console));
+    EXPECT_NEAR(ratioDb, 0.0, 1.5);
 }
 
 // After A, volumes.nes plays twelve tones near 1 kHz: pulse 1 at each duty,

@@ -29,8 +29,8 @@ TEST(BoardRegistryTest, EveryBoardsRowIsWhole) {
         }
         EXPECT_EQ(row.keepsRecordOverPowerOn, row.powerCycle != nullptr);
     }
-    EXPECT_EQ(boards, 64);
-    EXPECT_FALSE(isMapperSupported(5));
+    EXPECT_EQ(boards, 65);
+    EXPECT_FALSE(isMapperSupported(255));
 }
 
 using BoardTrapTest = BoardTest;

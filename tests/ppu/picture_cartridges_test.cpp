@@ -106,6 +106,8 @@ const ExpectedPicture ExpectedPictures[] = {
     // Sunsoft's FME-7 (with its $6000 window) and Sunsoft-3 check their cycle counters too.
     {"boards-fme7.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
     {"boards-sunsoft3.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
+    // MMC5's own test (tests/cartridges/boards-mmc5.s), its interrupt flags too.
+    {"boards-mmc5.nes", TimingNtsc, 10, 0x0A0BFEB7, "BOARD TESTS PASSED"},
 };
 
 TEST_F(PictureTest, OwnCartridgesDrawTheirReferencePictures) {
