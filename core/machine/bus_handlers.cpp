@@ -40,6 +40,7 @@ constexpr KeyedRow<ReadTrap, ReadHandler> ReadRows[] = {
     {ReadApuStatus, readApu},    // $4015
     {ReadJoypad1, readJoypad1},  // $4016 JOY1
     {ReadJoypad2, readJoypad2},  // $4017 JOY2
+    {ReadMapper, mapperRead},    // the board's own read ranges
 };
 
 constexpr KeyedRow<WriteTrap, WriteHandler> WriteRows[] = {

@@ -123,9 +123,13 @@ void trapBoardRegisters() {
     uint8_t* traps = machine.bus.WriteTraps;
     for (int a = 0x4018; a < 0x10000; ++a) {
         if (traps[a] == WriteMapper && (a < 0x6000 || a > 0x7FFF)) traps[a] = WritePlain;
+        if (machine.bus.ReadTraps[a] == ReadMapper) machine.bus.ReadTraps[a] = ReadPlain;
     }
     for (const RegisterRange& range : activeBoard().registers) {
         if (range.last != 0) setTraps({range.first, range.last, ReadPlain, WriteMapper}, 0);
+    }
+    for (const RegisterRange& range : activeBoard().readRegisters) {
+        for (int a = range.first; range.last != 0 && a <= range.last; ++a) machine.bus.ReadTraps[a] = ReadMapper;
     }
     derivePageShortcuts();
 }

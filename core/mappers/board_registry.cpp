@@ -156,8 +156,16 @@ const BoardRow& activeBoard() { return *RowByNumber[machine.cartridge.mapperNumb
 // keep work data there without a battery. The bit (and MMC3's $A001) decide
 // only whether the RAM goes to the save file.
 void mapperWrite(uint16_t address, uint8_t value) {
-    if ((address & 0xE000) == 0x6000) machine.bus.BatteryRam[address - 0x6000] = value;
-    if (auto write = activeBoard().write) write(address, value);
+    const BoardRow& row = activeBoard();
+    if ((address & 0xE000) == 0x6000 && (!row.ramWritable || row.ramWritable(address))) {
+        machine.bus.BatteryRam[address - 0x6000] = value;
+    }
+    if (auto write = row.write) write(address, value);
+}
+
+uint8_t mapperRead(uint16_t address) {
+    if (auto read = activeBoard().read) return read(address);
+    return *machine.bus.CpuAddressMap[address];
 }
 
 void mapperScanline() {
@@ -189,6 +197,10 @@ bool boardStateHolds(const BoardState& staged) {
     const BoardRow& row = activeBoard();
     if (staged.mapper != machine.cartridge.mapperNumber) return false;
     return !row.recordHolds || row.recordHolds(staged.bytes);
+}
+
+void boardStateRestored() {
+    if (auto restored = activeBoard().stateRestored) restored();
 }
 
 }  // namespace varkel

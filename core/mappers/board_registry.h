@@ -15,6 +15,8 @@ const BoardRow& activeBoard();
 
 // A trapped CPU write of $6000-$7FFF or of one of the board's register ranges.
 void mapperWrite(uint16_t address, uint8_t value);
+// A trapped CPU read of one of the board's read ranges.
+uint8_t mapperRead(uint16_t address);
 // The once-per-scanline step of the board's interrupt counter.
 void mapperScanline();
 // Selects and copies the board's reset banks, loads PC from the reset vector
@@ -26,5 +28,7 @@ void powerOnBoard();
 
 // Whether a state's BOARDS section holds the cartridge's board with values it can have.
 bool boardStateHolds(const BoardState& staged);
+// After a state is loaded: what the board keeps as pointers, rebuilt from its record.
+void boardStateRestored();
 
 }  // namespace varkel

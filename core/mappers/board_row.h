@@ -73,6 +73,12 @@ struct BoardRow {
     RegisterRange registers[4] = {};
     ResetRow resetBanks = StandardReset;
     void (*write)(uint16_t address, uint8_t value) = nullptr;
+    // CPU address ranges whose reads reach the board's read handler (its
+    // readable registers, or cartridge RAM it can switch off).
+    RegisterRange readRegisters[2] = {};
+    uint8_t (*read)(uint16_t address) = nullptr;
+    // Whether the cartridge RAM takes a write to `address`; null: always.
+    bool (*ramWritable)(uint16_t address) = nullptr;
     BoardRecord record = {};
     // Whether a state's record holds values this board can have.
     bool (*recordHolds)(const uint8_t* bytes) = nullptr;
@@ -88,6 +94,9 @@ struct BoardRow {
     // the sound unit calls it at each frame's end, the board before its own
     // sound register writes.
     void (*soundCatchUp)(uint64_t cycle) = nullptr;
+    // After a state is loaded: points the name-table windows that show CHR
+    // ROM back at it (the state holds the windows as console pages only).
+    void (*stateRestored)() = nullptr;
 
     // A board whose power-cycle hook counts power-ons keeps its record over
     // them (not over a change of board).

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/mappers/bank_windows.h"
+#include "core/mappers/board_registry.h"
 #include "platform/host.h"
 
 namespace varkel {
@@ -56,6 +57,7 @@ void restoreSnapshot(const uint8_t* snapshot) {
     }
     const uint8_t* pages = nameTableLayout.pages;
     setMirroring(pages[0] & 3, pages[1] & 3, pages[2] & 3, pages[3] & 3);
+    boardStateRestored();
     // The output side of the sound unit belongs to this run's sound device:
     // the frame's end starts it afresh from the restored channels.
     machine.sound.synthesizing = 0;
