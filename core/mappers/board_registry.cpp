@@ -69,7 +69,10 @@ namespace boards {
     BOARD(185, CnromProtectedBoard)     \
     BOARD(206, Namco108Board)           \
     BOARD(230, Mapper230Board)          \
-    BOARD(232, QuattroBoard)
+    BOARD(232, QuattroBoard)            \
+    BOARD(19, Namco163Board)            \
+    BOARD(68, Sunsoft4Board)            \
+    BOARD(210, Namco175Board)
 
 #define VARKEL_DECLARE_ROW(number, row) extern const BoardRow row;
 VARKEL_BOARDS(VARKEL_DECLARE_ROW)
