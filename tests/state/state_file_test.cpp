@@ -138,6 +138,9 @@ const BoardProgram Boards[] = {
     {"Sunsoft1", 184, {0x6000}},
     {"CnromProtected", 185, {0x8000}, 0, 2, 1},
     {"Quattro", 232, {0x8000, 0xC000}, 0, 16, CharacterRam},
+    {"Namco163", 19, {0x8000, 0x8800, 0xC000, 0xC800, 0xE000, 0xE800, 0xF000, 0xF800, 0x4800, 0x5000, 0x5800, 0x6000}},
+    {"Namco175", 210, {0x8000, 0xC000, 0xE000, 0x6000}},
+    {"Sunsoft4", 68, {0x8000, 0xC000, 0xD000, 0xE000, 0xF000, 0x6000}},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryBoard, BoardRoundTripTest, ::testing::ValuesIn(Boards),
