@@ -95,6 +95,8 @@ const ExpectedPicture ExpectedPictures[] = {
     {"boards-nina113.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
     {"boards-jaleco140.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
     {"boards-sunsoft184.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
+    // The Namco 163's own walk (tests/cartridges/namco163_board.s).
+    {"boards-namco163.nes", TimingNtsc, 10, 0x56E7A39B, "BOARD TESTS PASSED"},
 };
 
 TEST_F(PictureTest, OwnCartridgesDrawTheirReferencePictures) {
