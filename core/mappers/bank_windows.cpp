@@ -43,7 +43,7 @@ uint8_t& consolePageByte(int page, int offset) {
     return pages.AttributeBytes[(page & 3) * AttributesPerPage + offset - TilesPerPage];
 }
 
-bool showsConsolePage(int16_t select) { return select >= ConsoleNameTablePage; }
+bool showsConsolePage(int16_t select) { return select == ConsoleNameTablePage || select == ConsoleNameTablePage + 1; }
 
 void copyConsolePage(uint8_t* slot, int page) {
     for (int o = 0; o < ChrBankSize; ++o) slot[o] = consolePageByte(page, o);

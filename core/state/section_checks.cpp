@@ -65,7 +65,7 @@ constexpr int64_t LargestSamplePeriod = 428;
 // lasts longer than a line: a state owes a few cycles at most.
 constexpr int64_t MostStallOwed = 16;
 constexpr int64_t LargestPrgBank = 255;   // boards select 8-bit PRG bank numbers
-constexpr int64_t LargestChrPage = ConsoleNameTablePage + 1;  // CHR page numbers up to 9 bits, or a console page
+constexpr int64_t LargestChrPage = 511;   // and CHR page numbers up to 9 bits
 // Between two frame ends the sample channel's timer may fall behind the CPU
 // clock; it catches up tick by tick, so a timer far behind would stall the
 // program. No state the machine writes is more than a frame behind.
@@ -95,8 +95,13 @@ bool sramFlag(const Staged& s) { return flags({s.get<uint8_t>("SRAMON")}); }
 // select is bounded, and 99 marks nothing loaded.
 bool bankTable(const Staged& s) {
     const BankTable banks = s.get<BankTable>("BANKS");
+    const auto chrPages = [](const int16_t(&pages)[8]) {
+        return std::all_of(std::begin(pages), std::end(pages), [](int16_t p) {
+            return (0 <= p && p <= LargestChrPage) || p == ConsoleNameTablePage || p == ConsoleNameTablePage + 1;
+        });
+    };
     return allAtMost(banks.prgWindows, LargestPrgBank) && allAtMost(banks.prgSelects, LargestPrgBank) &&
-           allAtMost(banks.chrWindows, LargestChrPage) && allAtMost(banks.chrSelects, LargestChrPage);
+           chrPages(banks.chrWindows) && chrPages(banks.chrSelects);
 }
 
 // renderLine is any line: the renderer and the sprite tests wrap it.
