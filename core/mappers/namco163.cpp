@@ -173,7 +173,7 @@ uint8_t namco163Read(uint16_t address) {
         case 0x09: return n163ReadData();                                                       // $4800
         case 0x0A: return static_cast<uint8_t>(s.irqCounter);                                   // $5000
         case 0x0B: return static_cast<uint8_t>(s.irqCounter >> 8 | s.irqEnabled << 7);         // $5800
-        default: return static_cast<uint8_t>(address >> 8);                                     // $4000-$47FF
+        default: return static_cast<uint8_t>(address >> 8);                                     // nothing else is read here
     }
 }
 
