@@ -95,8 +95,10 @@ const ExpectedPicture ExpectedPictures[] = {
     {"boards-nina113.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
     {"boards-jaleco140.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
     {"boards-sunsoft184.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
-    // The Namco 163's and the Sunsoft-4's own walks (namco163_board.s, sunsoft4_board.s).
+    // The Namco 163's, 175's and the Sunsoft-4's own walks (namco163_board.s,
+    // namco175_board.s, sunsoft4_board.s).
     {"boards-namco163.nes", TimingNtsc, 10, 0x56E7A39B, "BOARD TESTS PASSED"},
+    {"boards-namco175.nes", TimingNtsc, 10, 0xACB105F0, "BOARD TESTS PASSED"},
     {"boards-sunsoft4.nes", TimingNtsc, 10, 0x7AC61666, "BOARD TESTS PASSED"},
 };
 
