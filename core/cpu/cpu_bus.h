@@ -15,7 +15,7 @@ enum ReadTrap : uint8_t {
     ReadApuStatus,    // $4015
     ReadJoypad1,      // $4016 JOY1
     ReadJoypad2,      // $4017 JOY2
-    ReadMapper,       // the board's readable registers
+    ReadMapper,       // the board's readable registers and switchable cartridge RAM
     ReadTrapKinds
 };
 

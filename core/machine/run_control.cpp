@@ -10,6 +10,7 @@
 #include "core/machine/cartridge_loader.h"
 #include "core/machine/frame_loop.h"
 #include "core/machine/memory_maps.h"
+#include "core/mappers/bank_windows.h"
 #include "core/record/machine_state.h"
 #include "core/mappers/board_registry.h"
 #include "core/ppu/display_output.h"
@@ -27,7 +28,10 @@ constexpr int DrainPumps = 1000;
 // copied in by the reset banks.
 void clearReachableMemory() {
     for (int a = 0; a < 0x4000; ++a) *machine.bus.CpuAddressMap[a] = 0;
-    for (int a = 0x2000; a < 0x4000; ++a) *machine.ppuMemory.PpuAddressMap[a] = 0;
+    for (int a = 0x2000; a < 0x4000; ++a) {
+        uint8_t* byte = machine.ppuMemory.PpuAddressMap[a];
+        if (!isChrRomByte(byte)) *byte = 0;  // a board may show CHR ROM as name tables
+    }
     std::memset(machine.ppu.oam, 0, sizeof machine.ppu.oam);
     if (machine.cartridge.chrBankCount == 0) {
         std::memset(machine.ppuMemory.ChrRam, 0, sizeof machine.ppuMemory.ChrRam);

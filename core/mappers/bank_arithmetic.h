@@ -32,6 +32,12 @@ void switchWideChrRun(int slot, int count, int firstPage);
 void switchPrgWindow(int window, int bank);
 void switchChrSlot(int slot, int page);
 
+// Cartridge RAM that a board can switch off: read while off, nothing drives
+// the bus, and the CPU sees what it fetched last, the address's high byte.
+inline uint8_t switchableRamRead(uint16_t address, bool enabled) {
+    return enabled ? machine.bus.BatteryRam[address & 0x1FFF] : static_cast<uint8_t>(address >> 8);
+}
+
 enum class Mirroring : uint8_t { Vertical, Horizontal, SinglePage0, SinglePage1 };
 
 void mirror(Mirroring arrangement);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "core/apu/sound_unit.h"
 #include "core/input/game_genie.h"
@@ -49,6 +50,34 @@ const uint8_t* chrPage(int slot, int16_t select) {
     return machine.ChrImage + cartridgeBank(select, machine.cartridge.chrBankCount, ChrImageBanks) * ChrBankSize;
 }
 
+// A console name-table page lies in two parts (tile bytes, attribute bytes);
+// byte `offset` of the 1 KB it shows a window.
+uint8_t& consolePageByte(int page, int offset) {
+    NameTablePages& pages = machine.ppuMemory.nameTables;
+    if (offset < TilesPerPage) return pages.TileBytes[(page & 3) * TilesPerPage + offset];
+    return pages.AttributeBytes[(page & 3) * AttributesPerPage + offset - TilesPerPage];
+}
+
+bool showsConsolePage(int16_t select) { return select == ConsoleNameTablePage || select == ConsoleNameTablePage + 1; }
+
+void copyConsolePage(uint8_t* slot, int page) {
+    for (int o = 0; o < ChrBankSize; ++o) slot[o] = consolePageByte(page, o);
+}
+
+// A console page's byte changed: every pattern slot that shows the page gets it.
+void refreshSlotsOfConsolePage(int page, int offset, uint8_t value) {
+    for (int s = 0; s < 8; ++s) {
+        if (machine.banks.chrWindows[s] == ConsoleNameTablePage + page) {
+            machine.ppuMemory.PatternMemory[s * ChrBankSize + offset] = value;
+        }
+    }
+}
+
+bool inside(const uint8_t* byte, const uint8_t* block, size_t size) {
+    const std::less<const uint8_t*> before;
+    return !before(byte, block) && before(byte, block + size);
+}
+
 }  // namespace
 
 void applyPrgSelects() {
@@ -67,12 +96,24 @@ void applyChrSelects() {
     BankTable& banks = machine.banks;
     for (int s = 0; s < 8; ++s) {
         if (banks.chrSelects[s] == banks.chrWindows[s]) continue;
-        std::memcpy(machine.ppuMemory.PatternMemory + s * ChrBankSize, chrPage(s, banks.chrSelects[s]), ChrBankSize);
+        uint8_t* slot = machine.ppuMemory.PatternMemory + s * ChrBankSize;
+        if (showsConsolePage(banks.chrSelects[s])) {
+            copyConsolePage(slot, banks.chrSelects[s] - ConsoleNameTablePage);
+        } else {
+            std::memcpy(slot, chrPage(s, banks.chrSelects[s]), ChrBankSize);
+        }
         banks.chrWindows[s] = banks.chrSelects[s];
     }
 }
 
 void writePatternByte(uint16_t address, uint8_t value) {
+    const int16_t shown = machine.banks.chrWindows[address / ChrBankSize];
+    if (showsConsolePage(shown)) {
+        const int offset = address & (ChrBankSize - 1);
+        consolePageByte(shown - ConsoleNameTablePage, offset) = value;
+        refreshSlotsOfConsolePage(shown - ConsoleNameTablePage, offset, value);
+        return;
+    }
     if (!hasChrRam()) return;  // a program that clears $0000-$1FFF must not wipe its own tiles
     const int offset = address & (ChrBankSize - 1);
     const int page = chrRamPage(address / ChrBankSize, machine.banks.chrWindows[address / ChrBankSize]);
@@ -82,16 +123,38 @@ void writePatternByte(uint16_t address, uint8_t value) {
     }
 }
 
-void setMirroring(uint8_t p0, uint8_t p1, uint8_t p2, uint8_t p3) {
-    PpuMemory& ppu = machine.ppuMemory;
-    const uint8_t pages[4] = {p0, p1, p2, p3};
-    for (int slot = 0; slot < 4; ++slot) {
-        uint8_t* tiles = ppu.nameTables.TileBytes + (pages[slot] & 3) * TilesPerPage;
-        uint8_t* attributes = ppu.nameTables.AttributeBytes + (pages[slot] & 3) * AttributesPerPage;
-        uint8_t** window = ppu.PpuAddressMap + 0x2000 + slot * 0x400;
-        for (int o = 0; o < 1024; ++o) window[o] = o < TilesPerPage ? tiles + o : attributes + (o - TilesPerPage);
+void writeNameTableByte(uint16_t address, uint8_t value) {
+    uint8_t* target = machine.ppuMemory.PpuAddressMap[address & 0x3FFF];
+    if (isChrRomByte(target)) return;
+    *target = value;
+    const NameTablePages& pages = machine.ppuMemory.nameTables;
+    if (inside(target, pages.TileBytes, sizeof pages.TileBytes)) {
+        const int at = static_cast<int>(target - pages.TileBytes);
+        refreshSlotsOfConsolePage(at / TilesPerPage, at % TilesPerPage, value);
+    } else if (inside(target, pages.AttributeBytes, sizeof pages.AttributeBytes)) {
+        const int at = static_cast<int>(target - pages.AttributeBytes);
+        refreshSlotsOfConsolePage(at / AttributesPerPage, TilesPerPage + at % AttributesPerPage, value);
     }
-    for (int a = 0x3000; a < 0x3F00; ++a) ppu.PpuAddressMap[a] = ppu.PpuAddressMap[a - 0x1000];
+}
+
+bool isChrRomByte(const uint8_t* byte) { return inside(byte, machine.ChrImage, sizeof machine.ChrImage); }
+
+void setNameTableWindow(int window, NameTableSource source) {
+    PpuMemory& ppu = machine.ppuMemory;
+    uint8_t** entries = ppu.PpuAddressMap + 0x2000 + window * 0x400;
+    if (source.chrRom) {
+        const int bank = cartridgeBank(static_cast<int16_t>(source.page), machine.cartridge.chrBankCount, ChrImageBanks);
+        uint8_t* page = machine.ChrImage + bank * ChrBankSize;
+        for (int o = 0; o < ChrBankSize; ++o) entries[o] = page + o;
+    } else {
+        for (int o = 0; o < ChrBankSize; ++o) entries[o] = &consolePageByte(source.page, o);
+    }
+    for (int o = 0; o < 0x400 && 0x3000 + window * 0x400 + o < 0x3F00; ++o) entries[0x1000 + o] = entries[o];
+}
+
+void setMirroring(uint8_t p0, uint8_t p1, uint8_t p2, uint8_t p3) {
+    const uint8_t pages[4] = {p0, p1, p2, p3};
+    for (int window = 0; window < 4; ++window) setNameTableWindow(window, {false, pages[window]});
 }
 
 void showCartridgeRam() { show6000(machine.bus.BatteryRam); }

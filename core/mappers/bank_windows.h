@@ -14,6 +14,12 @@ void applyChrSelects();
 // A CPU write to pattern memory ($0000-$1FFF through $2007): dropped on CHR
 // ROM; on CHR RAM stored in its page and in every slot that shows the page.
 void writePatternByte(uint16_t address, uint8_t value);
+// A CPU write to $2000-$3FFF through $2007: dropped where a name-table
+// window shows CHR ROM; a console name-table byte also reaches every pattern
+// slot that shows its page.
+void writeNameTableByte(uint16_t address, uint8_t value);
+// Whether `byte` lies in the cartridge's CHR ROM (a name-table window may show it).
+bool isChrRomByte(const uint8_t* byte);
 // Points the name-table windows $2000, $2400, $2800, $2C00 (and their mirrors
 // at $3000) at name-table pages p0..p3.
 void setMirroring(uint8_t p0, uint8_t p1, uint8_t p2, uint8_t p3);
@@ -26,5 +32,14 @@ void showCartridgeRam();
 void showPrgRomAt6000(int bank);
 void showNothingAt6000();
 bool cartridgeRamShown();
+
+// What one name-table window shows: one of the console's name-table pages or
+// a 1 KB page of CHR ROM (Namco 163, Sunsoft-4), tile bytes then attributes
+// as in the console's own pages.
+struct NameTableSource {
+    bool chrRom = false;
+    uint16_t page = 0;
+};
+void setNameTableWindow(int window, NameTableSource source);
 
 }  // namespace varkel

@@ -31,6 +31,7 @@ namespace boards {
     BOARD(16, BandaiBoard)                \
     BOARD(17, FfeF8Board)                 \
     BOARD(18, JalecoSs88006Board)         \
+    BOARD(19, Namco163Board)              \
     BOARD(21, Vrc4Mapper21Board)          \
     BOARD(22, Vrc2aBoard)                 \
     BOARD(23, Vrc2Board)                  \
@@ -45,6 +46,7 @@ namespace boards {
     BOARD(65, IremH3001Board)             \
     BOARD(66, GnromBoard)                 \
     BOARD(67, Sunsoft3Board)              \
+    BOARD(68, Sunsoft4Board)              \
     BOARD(69, Fme7Board)                  \
     BOARD(70, Bandai74161Board)           \
     BOARD(71, CamericaBoard)              \
@@ -79,6 +81,7 @@ namespace boards {
     BOARD(185, CnromProtectedBoard)       \
     BOARD(206, Namco108Board)             \
     BOARD(207, TaitoX1005NameTablesBoard) \
+    BOARD(210, Namco175Board)             \
     BOARD(230, Mapper230Board)            \
     BOARD(232, QuattroBoard)
 
@@ -181,8 +184,8 @@ void mapperWrite(uint16_t address, uint8_t value) {
 }
 
 uint8_t mapperRead(uint16_t address) {
-    auto read = activeBoard().read;
-    return read ? read(address) : 0;
+    if (auto read = activeBoard().read) return read(address);
+    return *machine.bus.CpuAddressMap[address];
 }
 
 void mapperScanline() {
@@ -222,6 +225,10 @@ bool boardStateHolds(const BoardState& staged) {
     const BoardRow& row = activeBoard();
     if (staged.mapper != machine.cartridge.mapperNumber) return false;
     return !row.recordHolds || row.recordHolds(staged.bytes);
+}
+
+void boardStateRestored() {
+    if (auto restored = activeBoard().stateRestored) restored();
 }
 
 }  // namespace varkel

@@ -26,8 +26,6 @@ void cartridgeReset();
 // its hooks for the other chips, and its power-cycle step.
 void powerOnBoard();
 
-// After a state load, the board's pointers follow its loaded record.
-void boardStateRestored();
 // Whether a state's BOARDS section holds the cartridge's board with values it can have.
 bool boardStateHolds(const BoardState& staged);
 // After a state is loaded: the board's windows that the record holds only as

@@ -73,7 +73,8 @@ struct BoardRow {
     RegisterRange registers[4] = {};
     ResetRow resetBanks = StandardReset;
     void (*write)(uint16_t address, uint8_t value) = nullptr;
-    // Readable registers: CPU reads of these ranges reach `read`.
+    // CPU address ranges whose reads reach the board's read handler (its
+    // readable registers, or cartridge RAM it can switch off).
     RegisterRange readRegisters[2] = {};
     uint8_t (*read)(uint16_t address) = nullptr;
     BoardRecord record = {};
@@ -98,9 +99,9 @@ struct BoardRow {
     // the sound unit calls it at each frame's end, the board before its own
     // sound register writes.
     void (*soundCatchUp)(uint64_t cycle) = nullptr;
-    // After a state load: what the board keeps outside its record (FME-7's
-    // choice of $6000 window, MMC5's work-RAM bank there, both pointers in
-    // the CPU's address map) follows the loaded record.
+    // After a state load: what the board keeps outside its record, as
+    // pointers, follows the loaded record (FME-7's choice of $6000 window,
+    // MMC5's work-RAM bank there, name-table windows that show CHR ROM).
     void (*stateRestored)() = nullptr;
 
     // A board whose power-cycle hook counts power-ons keeps its record over

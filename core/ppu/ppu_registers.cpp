@@ -130,7 +130,7 @@ void writeVramData(uint8_t v) {
     if (address < 0x2000) {
         writePatternByte(address, v);
     } else {
-        byteAtVramAddress() = v;
+        writeNameTableByte(address, v);
     }
     machine.ppu.skipVramIncrement = 0;
     advanceVramAddress();

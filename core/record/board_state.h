@@ -8,6 +8,10 @@ namespace varkel {
 
 // BankTable: bank numbers in 8 KB PRG and 1 KB CHR units; 99 marks "nothing loaded".
 constexpr int16_t NoBank = 99;
+// CHR selects ConsoleNameTablePage and the one after name the console's two
+// name-table pages rather than CHR pages (the Namco 163 shows them as pattern
+// tables); far past any CHR page, which a select past the image wraps to.
+constexpr int16_t ConsoleNameTablePage = 0x4000;
 
 struct BankTable {
     int16_t prgWindows[4] = {};

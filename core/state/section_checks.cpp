@@ -95,8 +95,13 @@ bool sramFlag(const Staged& s) { return flags({s.get<uint8_t>("SRAMON")}); }
 // select is bounded, and 99 marks nothing loaded.
 bool bankTable(const Staged& s) {
     const BankTable banks = s.get<BankTable>("BANKS");
+    const auto chrPages = [](const int16_t(&pages)[8]) {
+        return std::all_of(std::begin(pages), std::end(pages), [](int16_t p) {
+            return (0 <= p && p <= LargestChrPage) || p == ConsoleNameTablePage || p == ConsoleNameTablePage + 1;
+        });
+    };
     return allAtMost(banks.prgWindows, LargestPrgBank) && allAtMost(banks.prgSelects, LargestPrgBank) &&
-           allAtMost(banks.chrWindows, LargestChrPage) && allAtMost(banks.chrSelects, LargestChrPage);
+           chrPages(banks.chrWindows) && chrPages(banks.chrSelects);
 }
 
 // renderLine is any line: the renderer and the sprite tests wrap it.

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -197,6 +197,37 @@ TEST(SoundCartridgeTest, DemoPlaysItsTuneAndADrumOnA) {
     const double tune = zeroCrossingFrequency(framesAt(290, 8), wav.rate);
     const double drum = zeroCrossingFrequency(framesAt(302, 6), wav.rate);
     EXPECT_GT(drum, 2 * tune) << "tune " << tune << ", with the drum " << drum;
+}
+
+// n163_sound.nes plays a console pulse at volume 15, then the Namco 163's
+// square at volume 15 with one channel enabled and with four, 60 frames each
+// with three frames of silence between. The 163's level against the pulse is
+// nesdev's 16.5 dB; with four channels the one sounding is heard a quarter
+// of the time (-12 dB), at the same pitch: 1789773 x 3867 / (15 x 65536 x 16).
+TEST(SoundCartridgeTest, Namco163ToneAgainstTheConsolePulse) {
+    TempDir dir;
+    const auto wavPath = dir.path("n163.wav");
+    const std::string cartridge = std::string(VARKEL_CARTRIDGES_DIR) + "/n163_sound.nes";
+    const RunResult run = runHeadless(cartridge + " --frames 210 --wav " + wavPath.string() + " --wav-rate 44100");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const Wav wav = readWav(wavPath);
+    ASSERT_EQ(wav.rate, 44100);
+    const std::vector<double> levels = toneLevelsDb(wav.samples, wav.rate, 0.1, 0.6);
+    ASSERT_EQ(levels.size(), 3u);
+    EXPECT_NEAR(levels[1] - levels[0], 16.5, 1.5) << "one channel against the pulse";
+    EXPECT_NEAR(levels[2] - levels[1], -12.04, 1.5) << "four channels: a quarter of the time";
+
+    constexpr double FrameSeconds = 29780.0 / 1789773;
+    const auto loud = std::find_if(wav.samples.begin(), wav.samples.end(), [](int16_t s) { return std::abs(s) > 1000; });
+    const size_t start = static_cast<size_t>(loud - wav.samples.begin());
+    const double tones[] = {440.39, 440.03, 440.03};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const size_t first = start + static_cast<size_t>((63 * i + 10) * FrameSeconds * wav.rate);
+        const size_t count = static_cast<size_t>(40 * FrameSeconds * wav.rate);
+        ASSERT_LE(first + count, wav.samples.size());
+        EXPECT_NEAR(toneFrequency(std::span<const int16_t>(wav.samples.data() + first, count), wav.rate), tones[i], 1.0);
+    }
 }
 
 TEST(SoundCartridgeTest, AWavThatCannotBeWrittenIsAnErrorAndLeavesNoFile) {

@@ -108,6 +108,11 @@ const ExpectedPicture ExpectedPictures[] = {
     {"boards-sunsoft3.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
     // MMC5's own test (tests/cartridges/boards-mmc5.s), its interrupt flags too.
     {"boards-mmc5.nes", TimingNtsc, 10, 0x0A0BFEB7, "BOARD TESTS PASSED"},
+    // The Namco 163's, 175's and the Sunsoft-4's own walks (namco163_board.s,
+    // namco175_board.s, sunsoft4_board.s).
+    {"boards-namco163.nes", TimingNtsc, 10, 0x56E7A39B, "BOARD TESTS PASSED"},
+    {"boards-namco175.nes", TimingNtsc, 10, 0xACB105F0, "BOARD TESTS PASSED"},
+    {"boards-sunsoft4.nes", TimingNtsc, 10, 0x7AC61666, "BOARD TESTS PASSED"},
 };
 
 TEST_F(PictureTest, OwnCartridgesDrawTheirReferencePictures) {
