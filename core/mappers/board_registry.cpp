@@ -227,8 +227,4 @@ bool boardStateHolds(const BoardState& staged) {
     return !row.recordHolds || row.recordHolds(staged.bytes);
 }
 
-void boardStateRestored() {
-    if (auto restored = activeBoard().stateRestored) restored();
-}
-
 }  // namespace varkel
