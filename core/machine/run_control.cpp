@@ -29,8 +29,8 @@ void clearReachableMemory() {
     for (int a = 0; a < 0x4000; ++a) *machine.bus.CpuAddressMap[a] = 0;
     for (int a = 0x2000; a < 0x4000; ++a) *machine.ppuMemory.PpuAddressMap[a] = 0;
     std::memset(machine.ppu.oam, 0, sizeof machine.ppu.oam);
+    if (machine.cartridge.chrRamPages != 0) std::memset(machine.ppuMemory.ChrRam, 0, sizeof machine.ppuMemory.ChrRam);
     if (machine.cartridge.chrBankCount == 0) {
-        std::memset(machine.ppuMemory.ChrRam, 0, sizeof machine.ppuMemory.ChrRam);
         std::memset(machine.ppuMemory.PatternMemory, 0, sizeof machine.ppuMemory.PatternMemory);
     }
 }
