@@ -69,7 +69,12 @@ namespace boards {
     BOARD(185, CnromProtectedBoard)     \
     BOARD(206, Namco108Board)           \
     BOARD(230, Mapper230Board)          \
-    BOARD(232, QuattroBoard)
+    BOARD(232, QuattroBoard)            \
+    BOARD(28, Action53Board)            \
+    BOARD(30, Unrom512Board)            \
+    BOARD(77, Irem77Board)              \
+    BOARD(111, GtromBoard)              \
+    BOARD(119, TqromBoard)
 
 #define VARKEL_DECLARE_ROW(number, row) extern const BoardRow row;
 VARKEL_BOARDS(VARKEL_DECLARE_ROW)
