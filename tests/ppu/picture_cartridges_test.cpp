@@ -95,6 +95,9 @@ const ExpectedPicture ExpectedPictures[] = {
     {"boards-nina113.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
     {"boards-jaleco140.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
     {"boards-sunsoft184.nes", TimingNtsc, 10, 0xE9611883, "BOARD TESTS PASSED"},
+    {"boards-action53.nes", TimingNtsc, 10, 0x6E8D8520, "BOARD TESTS PASSED"},
+    {"boards-unrom512.nes", TimingNtsc, 10, 0x6E8D8520, "BOARD TESTS PASSED"},
+    {"boards-gtrom.nes", TimingNtsc, 10, 0x6E8D8520, "BOARD TESTS PASSED"},
 };
 
 TEST_F(PictureTest, OwnCartridgesDrawTheirReferencePictures) {
