@@ -29,7 +29,7 @@ TEST(BoardRegistryTest, EveryBoardsRowIsWhole) {
         }
         EXPECT_EQ(row.keepsRecordOverPowerOn, row.powerCycle != nullptr);
     }
-    EXPECT_EQ(boards, 54);
+    EXPECT_EQ(boards, 59);
     EXPECT_FALSE(isMapperSupported(5));
 }
 

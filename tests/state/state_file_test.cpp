@@ -138,6 +138,12 @@ const BoardProgram Boards[] = {
     {"Sunsoft1", 184, {0x6000}},
     {"CnromProtected", 185, {0x8000}, 0, 2, 1},
     {"Quattro", 232, {0x8000, 0xC000}, 0, 16, CharacterRam},
+    {"Action53", 28, {0x5000, 0x8000, 0x5001, 0x8001, 0x5080, 0x8002, 0x5081, 0x8003}, 0, 16, CharacterRam},
+    {"Unrom512", 30, {0x8000, 0xC000}, 0, 32, CharacterRam},
+    {"Unrom512Flash", 30, {0xC000, 0x9555, 0xAAAA}, Battery | 0x08, 32, CharacterRam},
+    {"Irem77", 77, {0x8000}},
+    {"Gtrom", 111, {0x5000, 0x7000}, 0, 32, CharacterRam},
+    {"Tqrom", 119, {0x8000, 0x8001, 0xA000, 0xC000, 0xC001, 0xE001}, 0, 8, 4},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryBoard, BoardRoundTripTest, ::testing::ValuesIn(Boards),
