@@ -22,7 +22,11 @@ int cartridgeBank(int16_t select, uint16_t cartridgeBanks, int imageBanks) {
 
 bool hasOnlyChrRam() { return machine.cartridge.chrBankCount == 0; }
 
-bool showsChrRam(int16_t select) { return hasOnlyChrRam() || namesChrRam(select); }
+// Only a board with CHR RAM beside its ROM names RAM pages; elsewhere such a
+// number is a ROM page past the image, which wraps like any other.
+bool showsChrRam(int16_t select) {
+    return hasOnlyChrRam() || (machine.cartridge.chrRamPages != 0 && namesChrRam(select));
+}
 
 // CHR selects name 1 KB pages of the CHR RAM modulo its size; a slot with
 // nothing selected yet shows the page of its own number.

@@ -86,8 +86,9 @@ bool BoardTest::copiesMatchWindows() {
     for (int s = 0; s < 8; ++s) {
         const uint8_t* slot = machine.ppuMemory.PatternMemory + s * ChrBankSize;
         const int16_t shown = banks.chrWindows[s];
-        if (machine.cartridge.chrBankCount == 0 || namesChrRam(shown)) {
-            const int select = namesChrRam(shown) ? shown - ChrRamSelect : shown == NoBank ? s : shown;
+        const bool ramBesideRom = machine.cartridge.chrRamPages != 0 && namesChrRam(shown);
+        if (machine.cartridge.chrBankCount == 0 || ramBesideRom) {
+            const int select = ramBesideRom ? shown - ChrRamSelect : shown == NoBank ? s : shown;
             const int page = select % machine.cartridge.chrRamPages;
             if (std::memcmp(slot, machine.ppuMemory.ChrRam + page * ChrBankSize, ChrBankSize) != 0) return false;
         } else if (!holdsCopy(slot, machine.ChrImage, banks.chrWindows[s], machine.cartridge.chrBankCount,
