@@ -105,6 +105,25 @@ void warnSavesNotKept(const std::string& reason) {
     message("This game's saves will not be kept: " + reason, "Warning: Save File");
 }
 
+// Reads what the file holds of [offset, offset + size) over `into`; bytes
+// past the file's end keep what they had.
+void readOver(BinaryFile& file, uint64_t offset, uint8_t* into, size_t size) {
+    static uint8_t chunk[PrgBankSize];
+    size_t got = file.readAt(offset, chunk, size);
+    std::memcpy(into, chunk, got);
+}
+
+uint32_t prgImageBytes() { return uint32_t{PrgBankSize} * machine.cartridge.prgBankCount; }
+
+// A new save file holds what a fresh cartridge has: zero RAM, or the PRG
+// image as it came, so that reading it back changes nothing.
+bool createSaveFile(const std::string& saveName, std::string& error) {
+    if (machine.cartridge.saveHoldsPrg) {
+        return BinaryFile::replaceWhole(saveName.c_str(), machine.PrgImage, prgImageBytes(), error);
+    }
+    return BinaryFile::createZeroFilled(saveName.c_str(), SaveFileSize, error);
+}
+
 // Returns whether the save file was already there: a file the program did not
 // create holds someone's data and is read before it is ever written over.
 bool openSaveFile(const std::string& cartridgePath) {
@@ -122,7 +141,7 @@ bool openSaveFile(const std::string& cartridgePath) {
     std::string error;
     const bool existed = BinaryFile::exists(saveName.c_str());
     std::memset(cart.savedBatteryRam, 0, sizeof cart.savedBatteryRam);
-    if (!existed && !BinaryFile::createZeroFilled(saveName.c_str(), SaveFileSize, error)) {
+    if (!existed && !createSaveFile(saveName, error)) {
         warnSavesNotKept("the save file \"" + saveName + "\" cannot be created (" + error + ").");
         return false;
     }
@@ -141,8 +160,19 @@ void rememberCartridgeFile(const std::string& path) {
     kept[length] = 0;
 }
 
+// A flashed PRG image read over the cartridge's own: as with the RAM, a
+// shorter file replaces only the start and a longer one is read only as far
+// as the image goes.
+void readFlashedPrg() {
+    for (uint32_t offset = 0; offset < prgImageBytes(); offset += PrgBankSize) {
+        readOver(machine.cartridge.saveFile, offset, machine.PrgImage + offset, PrgBankSize);
+    }
+    machine.cartridge.prgFlashed = 0;
+}
+
 void readSaveData() {
     CartridgeInfo& cart = machine.cartridge;
+    if (cart.saveHoldsPrg) return readFlashedPrg();
     uint8_t saved[SaveFileSize];
     size_t got = cart.saveFile.readAt(0, saved, sizeof saved);
     std::memcpy(machine.bus.BatteryRam, saved, got);
@@ -154,27 +184,22 @@ void readSaveData() {
 bool writeSaveFile() {
     CartridgeInfo& cart = machine.cartridge;
     std::string error;
-    if (!BinaryFile::replaceWhole(cart.saveFileName, machine.bus.BatteryRam, SaveFileSize, error)) {
+    const uint8_t* bytes = cart.saveHoldsPrg ? machine.PrgImage : machine.bus.BatteryRam;
+    const size_t size = cart.saveHoldsPrg ? prgImageBytes() : SaveFileSize;
+    if (!BinaryFile::replaceWhole(cart.saveFileName, bytes, size, error)) {
         message(std::string("The battery RAM could not be saved to \"") + cart.saveFileName + "\" (" + error +
                     "); the save file keeps what it held before.",
                 "Error: Save File");
         return false;
     }
     std::memcpy(cart.savedBatteryRam, machine.bus.BatteryRam, sizeof cart.savedBatteryRam);
+    cart.prgFlashed = 0;
     return true;
 }
 
 bool hasSaveFileToWrite() {
     const CartridgeInfo& cart = machine.cartridge;
     return cart.sramEnabled && cart.saveFile.isOpen();
-}
-
-// Reads what the file holds of [offset, offset + size) over `into`; bytes
-// past the file's end keep what they had.
-void readOver(BinaryFile& file, uint64_t offset, uint8_t* into, size_t size) {
-    static uint8_t chunk[PrgBankSize];
-    size_t got = file.readAt(offset, chunk, size);
-    std::memcpy(into, chunk, got);
 }
 
 // Only what the last load wrote is cleared: the rest of each image is still
@@ -235,9 +260,10 @@ bool writeBackBatteryRam() {
 
 bool saveChangedBatteryRam() {
     const CartridgeInfo& cart = machine.cartridge;
-    if (!hasSaveFileToWrite() || std::memcmp(machine.bus.BatteryRam, cart.savedBatteryRam, SaveFileSize) == 0) {
-        return true;
-    }
+    if (!hasSaveFileToWrite()) return true;
+    const bool changed = cart.saveHoldsPrg ? cart.prgFlashed != 0
+                                           : std::memcmp(machine.bus.BatteryRam, cart.savedBatteryRam, SaveFileSize) != 0;
+    if (!changed) return true;
     return writeSaveFile();
 }
 
@@ -269,6 +295,7 @@ LoadOutcome loadCartridge() {
     cart.sramEnabled = (header.flags() >> 1) & 1;
     cart.hasTrainer = (header.flags() >> 2) & 1;
     cart.fourScreenFlag = (header.flags() >> 3) & 1;
+    cart.verticalFlag = header.flags() & 1;
     takeMirroring(header.flags());
     cart.mapperNumber = mapperNumber;
     cart.submapper = (header.bytes[7] & 0x0C) == 0x08 ? header.bytes[8] >> 4 : 0;
@@ -276,17 +303,21 @@ LoadOutcome loadCartridge() {
     cart.chrPages = header.chrPages();
 
     platform::host().pumpMessages();
-    const bool hasSaveFile = cart.sramEnabled || boardRow(cart.mapperNumber).savesWithoutBattery;
-    const bool saveFileExisted = hasSaveFile && openSaveFile(path);
-    if ((cart.sramEnabled || saveFileExisted) && cart.saveFile.isOpen()) readSaveData();
+    const BoardRow& board = boardRow(cart.mapperNumber);
     cart.prgBankCount = static_cast<uint16_t>(2 * cart.prgPages);
     cart.chrBankCount = static_cast<uint16_t>(8 * cart.chrPages);
     cart.prgBankMask = bankMaskFor(cart.prgBankCount);
     cart.chrBankMask = bankMaskFor(cart.chrBankCount);
-    cart.chrRamPages = cart.chrPages == 0 ? chrRamPagesOf(header) : 0;
-    if (cart.chrRamPages != 0) cart.chrBankMask = static_cast<uint16_t>(cart.chrRamPages - 1);
-    if (cart.hasTrainer) readOver(file, HeaderSize, machine.bus.BatteryRam + TrainerOffsetInRam, TrainerSize);
+    cart.chrRamPages = board.chrRamPages != 0 ? board.chrRamPages : cart.chrPages == 0 ? chrRamPagesOf(header) : 0;
+    if (cart.chrPages == 0) cart.chrBankMask = static_cast<uint16_t>(cart.chrRamPages - 1);
     loadImages(file);
+    // The images come first: a flash board's new save file starts as its PRG.
+    cart.saveHoldsPrg = cart.sramEnabled && board.savesFlashedPrg;
+    cart.prgFlashed = 0;
+    const bool hasSaveFile = cart.sramEnabled || board.savesWithoutBattery;
+    const bool saveFileExisted = hasSaveFile && openSaveFile(path);
+    if ((cart.sramEnabled || saveFileExisted) && cart.saveFile.isOpen()) readSaveData();
+    if (cart.hasTrainer) readOver(file, HeaderSize, machine.bus.BatteryRam + TrainerOffsetInRam, TrainerSize);
     file.close();
     rememberCartridgeFile(path);
     powerOn();

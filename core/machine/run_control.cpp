@@ -33,8 +33,8 @@ void clearReachableMemory() {
         if (!isChrRomByte(byte)) *byte = 0;  // a board may show CHR ROM as name tables
     }
     std::memset(machine.ppu.oam, 0, sizeof machine.ppu.oam);
+    if (machine.cartridge.chrRamPages != 0) std::memset(machine.ppuMemory.ChrRam, 0, sizeof machine.ppuMemory.ChrRam);
     if (machine.cartridge.chrBankCount == 0) {
-        std::memset(machine.ppuMemory.ChrRam, 0, sizeof machine.ppuMemory.ChrRam);
         std::memset(machine.ppuMemory.PatternMemory, 0, sizeof machine.ppuMemory.PatternMemory);
     }
 }

@@ -39,6 +39,11 @@ void switchWideChrRun(int slot, int count, int firstPage) {
     applyChrSelects();
 }
 
+void switchChrRamRun(int slot, int count, int firstRamPage) {
+    for (int i = 0; i < count; ++i) machine.banks.chrSelects[slot + i] = chrRamSelect(firstRamPage + i);
+    applyChrSelects();
+}
+
 void switchPrgWindow(int window, int bank) { switchPrgRun(window, 1, bank); }
 
 void switchChrSlot(int slot, int page) { switchWideChrRun(slot, 1, page); }

@@ -28,6 +28,8 @@ void selectWideChrRun(int slot, int count, int firstPage);
 void switchPrgRun(int window, int count, int firstBank);
 void switchChrRun(int slot, int count, int firstPage);
 void switchWideChrRun(int slot, int count, int firstPage);
+// CHR RAM pages first, first+1, ... beside a CHR ROM, copied in at once.
+void switchChrRamRun(int slot, int count, int firstRamPage);
 // One window or slot, selected and copied in.
 void switchPrgWindow(int window, int bank);
 void switchChrSlot(int slot, int page);

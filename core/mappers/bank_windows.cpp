@@ -22,7 +22,13 @@ int cartridgeBank(int16_t select, uint16_t cartridgeBanks, int imageBanks) {
     return ((select % banks) + banks) % banks;
 }
 
-bool hasChrRam() { return machine.cartridge.chrBankCount == 0; }
+bool hasOnlyChrRam() { return machine.cartridge.chrBankCount == 0; }
+
+// Only a board with CHR RAM beside its ROM names RAM pages; elsewhere such a
+// number is a ROM page past the image, which wraps like any other.
+bool showsChrRam(int16_t select) {
+    return hasOnlyChrRam() || (machine.cartridge.chrRamPages != 0 && namesChrRam(select));
+}
 
 // What $6000-$7FFF reads while a board shows nothing there: never written,
 // since every write there is trapped.
@@ -42,11 +48,12 @@ void show6000(uint8_t* bytes) {
 // nothing selected yet shows the page of its own number.
 int chrRamPage(int slot, int16_t select) {
     const int pages = machine.cartridge.chrRamPages != 0 ? machine.cartridge.chrRamPages : 8;
+    if (namesChrRam(select)) return (select - ChrRamSelect) & (pages - 1);
     return (select == NoBank ? slot : select) & (pages - 1);
 }
 
 const uint8_t* chrPage(int slot, int16_t select) {
-    if (hasChrRam()) return machine.ppuMemory.ChrRam + chrRamPage(slot, select) * ChrBankSize;
+    if (showsChrRam(select)) return machine.ppuMemory.ChrRam + chrRamPage(slot, select) * ChrBankSize;
     return machine.ChrImage + cartridgeBank(select, machine.cartridge.chrBankCount, ChrImageBanks) * ChrBankSize;
 }
 
@@ -107,20 +114,37 @@ void applyChrSelects() {
 }
 
 void writePatternByte(uint16_t address, uint8_t value) {
-    const int16_t shown = machine.banks.chrWindows[address / ChrBankSize];
-    if (showsConsolePage(shown)) {
+    const int16_t* shown = machine.banks.chrWindows;
+    const int slot = address / ChrBankSize;
+    if (showsConsolePage(shown[slot])) {
         const int offset = address & (ChrBankSize - 1);
-        consolePageByte(shown - ConsoleNameTablePage, offset) = value;
-        refreshSlotsOfConsolePage(shown - ConsoleNameTablePage, offset, value);
+        consolePageByte(shown[slot] - ConsoleNameTablePage, offset) = value;
+        refreshSlotsOfConsolePage(shown[slot] - ConsoleNameTablePage, offset, value);
         return;
     }
-    if (!hasChrRam()) return;  // a program that clears $0000-$1FFF must not wipe its own tiles
+    if (!showsChrRam(shown[slot])) return;  // a program that clears $0000-$1FFF must not wipe its own tiles
     const int offset = address & (ChrBankSize - 1);
-    const int page = chrRamPage(address / ChrBankSize, machine.banks.chrWindows[address / ChrBankSize]);
+    const int page = chrRamPage(slot, shown[slot]);
     machine.ppuMemory.ChrRam[page * ChrBankSize + offset] = value;
     for (int s = 0; s < 8; ++s) {
-        if (chrRamPage(s, machine.banks.chrWindows[s]) == page) machine.ppuMemory.PatternMemory[s * ChrBankSize + offset] = value;
+        if (showsChrRam(shown[s]) && chrRamPage(s, shown[s]) == page) {
+            machine.ppuMemory.PatternMemory[s * ChrBankSize + offset] = value;
+        }
     }
+}
+
+void writePrgImageByte(uint32_t offset, uint8_t value) {
+    const uint16_t banks = machine.cartridge.prgBankCount;
+    if (banks == 0) return;
+    offset %= uint32_t{banks} * PrgBankSize;
+    machine.PrgImage[offset] = value;
+    const int bank = static_cast<int>(offset / PrgBankSize);
+    for (int w = 0; w < 4; ++w) {
+        const int16_t shown = machine.banks.prgWindows[w];
+        if (cartridgeBank(shown, banks, PrgImageBanks) != bank) continue;
+        machine.bus.PrgView[w * PrgBankSize + offset % PrgBankSize] = value;
+    }
+    applyGenieCodes();  // a patched byte stays patched
 }
 
 void writeNameTableByte(uint16_t address, uint8_t value) {

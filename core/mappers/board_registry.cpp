@@ -38,6 +38,8 @@ namespace boards {
     BOARD(24, Vrc6Board)                  \
     BOARD(25, Vrc4Mapper25Board)          \
     BOARD(26, Vrc6bBoard)                 \
+    BOARD(28, Action53Board)              \
+    BOARD(30, Unrom512Board)              \
     BOARD(32, IremG101Board)              \
     BOARD(33, TaitoTc0190Board)           \
     BOARD(34, Nina1Board)                 \
@@ -54,6 +56,7 @@ namespace boards {
     BOARD(73, Vrc3Board)                  \
     BOARD(75, Vrc1Board)                  \
     BOARD(76, Namco3446Board)             \
+    BOARD(77, Irem77Board)                \
     BOARD(78, Irem74161Board)             \
     BOARD(80, TaitoX1005Board)            \
     BOARD(82, TaitoX1017Board)            \
@@ -70,8 +73,10 @@ namespace boards {
     BOARD(95, Namco3425Board)             \
     BOARD(97, IremTamS1Board)             \
     BOARD(99, VsSystemBoard)              \
+    BOARD(111, GtromBoard)                \
     BOARD(113, Nina03Board)               \
     BOARD(118, TxsromBoard)               \
+    BOARD(119, TqromBoard)                \
     BOARD(140, JalecoJf11Board)           \
     BOARD(152, BandaiSingleScreenBoard)   \
     BOARD(154, Namco3453Board)            \

@@ -110,6 +110,12 @@ struct BoardRow {
     // Keeps a save file even without the battery bit: MMC3 programs turn the
     // RAM's saving on through $A001 whatever the header says.
     bool savesWithoutBattery = false;
+    // CHR RAM the board carries whatever the header says, in 1 KB pages:
+    // beside a CHR ROM, or more than the usual 8 KB. 0: the header decides.
+    uint8_t chrRamPages = 0;
+    // With the battery bit, the save file holds the PRG image as the program
+    // flashed it instead of the cartridge RAM.
+    bool savesFlashedPrg = false;
 };
 
 }  // namespace varkel

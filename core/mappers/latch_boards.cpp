@@ -185,6 +185,18 @@ void cnromProtectedWrite(uint16_t address, uint8_t value) {
     std::memset(machine.ppuMemory.PatternMemory, 0xFF, sizeof machine.ppuMemory.PatternMemory);
 }
 
+// Irem's four-screen board (Napoleon Senki): a 2 KB CHR ROM bank at $0000,
+// the board's RAM as CHR at $0800-$1FFF and as the two extra name tables.
+void irem77Write(uint16_t address, uint8_t value) {  // $8000-$FFFF: CCCC PPPP
+    if (address < RomStart) return;
+    switch32k(value & 0x0F);
+    switchChrRun(0, 2, maskedChrPage(2 * (value >> 4)));
+}
+void irem77Reset() {
+    for (int slot = 2; slot < 8; ++slot) machine.banks.chrSelects[slot] = chrRamSelect(slot);
+    setMirroring(0, 1, 2, 3);
+}
+
 constexpr RegisterRange Rom{0x8000, 0xFFFF};
 constexpr ResetRow KeepPrgReset{{KeepBank, KeepBank, KeepBank, KeepBank}, ChrReset::Linear, true, true};
 
@@ -301,6 +313,15 @@ extern constinit const BoardRow QuattroBoard{
     .record = recordOf<QuattroState>(),
     .recordHolds = quattroRecordHolds,
     .reset = quattroReset,
+};
+
+extern constinit const BoardRow Irem77Board{
+    .name = "Irem 74HC161/32 four-screen (77)",
+    .registers = {Rom},
+    .resetBanks = First32kReset,
+    .write = irem77Write,
+    .reset = irem77Reset,
+    .chrRamPages = 8,
 };
 
 }  // namespace varkel::boards

@@ -68,7 +68,7 @@ bool rambo1RecordHolds(const uint8_t* bytes) { return holdsRegisters(stagedRecor
 void placeMmc3ChrBank(int index, int page) {
     const int invert = mmc3().chrInvert ? 4 : 0;
     if (index < 2) {
-        switchChrRun(invert + 2 * index, 2, page & 0xFE);
+        switchWideChrRun(invert + 2 * index, 2, page & ~1);  // wide: a page may name CHR RAM
     } else {
         switchChrSlot(invert ^ (index + 2), page);
     }

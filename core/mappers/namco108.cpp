@@ -103,6 +103,14 @@ void txsromWrite(uint16_t address, uint8_t value) {
     if (address < 0xA000) mirrorFromChrRegisters();
 }
 
+// TQROM: a CHR bank number with bit 6 set names a page of the board's 8 KB
+// CHR RAM instead of the 64 KB CHR ROM.
+void tqromWrite(uint16_t address, uint8_t value) {
+    const Mmc3State& s = namco().registers;
+    if (address < 0x8000 || (address & 0xE001) != 0x8001 || s.bankIndex >= 6) return mmc3Write(address, value);
+    placeMmc3ChrBank(s.bankIndex, value & 0x40 ? chrRamSelect(value & 7) : maskedChrPage(value & 0x3F));
+}
+
 bool namco108RecordHolds(const uint8_t* bytes) {
     const Namco108State s = stagedRecord<Namco108State>(bytes);
     return mmc3RecordHolds(bytes) && s.registers.prgSwap == 0 && s.registers.chrInvert == 0 &&
@@ -165,6 +173,17 @@ extern constinit const BoardRow TxsromBoard{
     .recordHolds = txsromRecordHolds,
     .scanline = mmc3Scanline,
     .savesWithoutBattery = true,
+};
+
+extern constinit const BoardRow TqromBoard{
+    .name = "TQROM (119)",
+    .registers = {{0x8000, 0xFFFF}},
+    .write = tqromWrite,
+    .record = recordOf<Namco108State>(),
+    .recordHolds = mmc3RecordHolds,
+    .scanline = mmc3Scanline,
+    .savesWithoutBattery = true,
+    .chrRamPages = 8,
 };
 
 }  // namespace varkel::boards

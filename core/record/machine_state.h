@@ -27,14 +27,19 @@ struct CartridgeInfo {
     uint16_t chrBankCount = 0;
     uint16_t prgBankMask = 0;
     uint16_t chrBankMask = 0;  // on CHR RAM the mask of its pages
-    uint8_t chrRamPages = 0;   // 1 KB pages of CHR RAM: 0 with CHR ROM, else 8 or 32
+    uint8_t chrRamPages = 0;   // 1 KB pages of CHR RAM: 0 without, else 8, 16 or 32 (also beside CHR ROM)
     uint8_t sramEnabled = 0;
     uint8_t hasTrainer = 0;
     uint8_t submapper = 0;  // an NES 2.0 header's byte 8, high nibble; 0 without one
-    uint8_t fourScreenFlag = 0;  // header byte 6 bit 3; board 78 reads it as its variant
+    uint8_t fourScreenFlag = 0;  // header byte 6 bit 3; boards 30 and 78 read it as their variant
+    uint8_t verticalFlag = 0;    // header byte 6 bit 0; board 30 reads it with the bit above
     platform::BinaryFile saveFile;  // open while the cartridge has a save file
     char saveFileName[4096] = {};
     uint8_t savedBatteryRam[SaveFileSize] = {};  // what the save file holds
+    // A flash board's save file holds its PRG image; prgFlashed marks a
+    // program or erase the save file does not hold yet.
+    uint8_t saveHoldsPrg = 0;
+    uint8_t prgFlashed = 0;
     char cartridgeFileName[4096] = {};  // the file last loaded, empty until then
     // How much of PrgImage and ChrImage the last load wrote: all that the
     // next load must clear.

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "core/mappers/bank_windows.h"
 #include "core/mappers/board_registry.h"
 #include "core/record/timing_modes.h"
 #include "core/state/machine_sections.h"
@@ -65,7 +66,7 @@ constexpr int64_t LargestSamplePeriod = 428;
 // lasts longer than a line: a state owes a few cycles at most.
 constexpr int64_t MostStallOwed = 16;
 constexpr int64_t LargestPrgBank = 255;   // boards select 8-bit PRG bank numbers
-constexpr int64_t LargestChrPage = 511;   // and CHR page numbers up to 9 bits
+constexpr int64_t LargestChrPage = LargestChrSelect;  // and CHR page numbers up to 9 bits, or RAM pages beside them
 // Between two frame ends the sample channel's timer may fall behind the CPU
 // clock; it catches up tick by tick, so a timer far behind would stall the
 // program. No state the machine writes is more than a frame behind.

@@ -9,6 +9,7 @@
 #include "core/machine/cartridge_loader.h"
 #include "core/machine/run_control.h"
 #include "core/mappers/bank_windows.h"
+#include "core/mappers/board_registry.h"
 
 namespace varkel::test {
 
@@ -35,8 +36,10 @@ void BoardTest::insertCartridge(uint8_t mapper, uint8_t prgPages, uint8_t chrPag
     cart.chrBankCount = static_cast<uint16_t>(8 * chrPages);
     cart.prgBankMask = bankMaskFor(cart.prgBankCount);
     cart.chrBankMask = bankMaskFor(cart.chrBankCount);
-    cart.chrRamPages = chrPages == 0 ? 8 : 0;  // what the loader gives an iNES header without CHR
-    if (cart.chrRamPages != 0) cart.chrBankMask = cart.chrRamPages - 1;
+    // What the loader gives: the board's own CHR RAM, or 8 KB to an iNES header without CHR.
+    const uint8_t boardRam = boardRow(mapper).chrRamPages;
+    cart.chrRamPages = boardRam != 0 ? boardRam : chrPages == 0 ? 8 : 0;
+    if (chrPages == 0) cart.chrBankMask = cart.chrRamPages - 1;
     for (int bank = 0; bank < cart.prgBankCount; ++bank) {
         std::memset(machine.PrgImage + bank * PrgBankSize, bank, PrgBankSize);
     }
@@ -82,8 +85,11 @@ bool BoardTest::copiesMatchWindows() {
     }
     for (int s = 0; s < 8; ++s) {
         const uint8_t* slot = machine.ppuMemory.PatternMemory + s * ChrBankSize;
-        if (machine.cartridge.chrRamPages != 0) {
-            const int page = (banks.chrWindows[s] == NoBank ? s : banks.chrWindows[s]) % machine.cartridge.chrRamPages;
+        const int16_t shown = banks.chrWindows[s];
+        const bool ramBesideRom = machine.cartridge.chrRamPages != 0 && namesChrRam(shown);
+        if (machine.cartridge.chrBankCount == 0 || ramBesideRom) {
+            const int select = ramBesideRom ? shown - ChrRamSelect : shown == NoBank ? s : shown;
+            const int page = select % machine.cartridge.chrRamPages;
             if (std::memcmp(slot, machine.ppuMemory.ChrRam + page * ChrBankSize, ChrBankSize) != 0) return false;
         } else if (!holdsCopy(slot, machine.ChrImage, banks.chrWindows[s], machine.cartridge.chrBankCount,
                               ChrImageBanks, ChrBankSize)) {

@@ -29,7 +29,7 @@ TEST(BoardRegistryTest, EveryBoardsRowIsWhole) {
         }
         EXPECT_EQ(row.keepsRecordOverPowerOn, row.powerCycle != nullptr);
     }
-    EXPECT_EQ(boards, 68);
+    EXPECT_EQ(boards, 73);
     EXPECT_FALSE(isMapperSupported(255));
 }
 

@@ -17,22 +17,15 @@ using ExternalCartridgeTest = MachineTest;
 
 constexpr char Mapper28[] = "mappers/unsupported-mapper28.nes";
 
-TEST_F(ExternalCartridgeTest, Mapper28IsRefusedWithTheMappersMessage) {
-    SKIP_WITHOUT_ROMS(rom, Mapper28);
-    host.dialogAnswer = rom.string();
-    EXPECT_EQ(loadCartridge(), LoadOutcome::Refused);
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "This game's mapper is not supported (28)!");
-    EXPECT_EQ(host.messages[0].caption, "Error: Mappers");
-}
-
-TEST_F(ExternalCartridgeTest, RunnerExitsWith2OnMapper28) {
+// The Action 53 behaviour test runs its automatic checks at power-on and
+// prints what it found; the runner exits normally on it.
+TEST_F(ExternalCartridgeTest, RunnerRunsMapper28) {
     SKIP_WITHOUT_ROMS(rom, Mapper28);
     const std::string command =
-        std::string("'") + VARKEL_HEADLESS_PATH + "' '" + rom.string() + "' --frames 1 >/dev/null 2>&1";
+        std::string("'") + VARKEL_HEADLESS_PATH + "' '" + rom.string() + "' --frames 60 >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 std::string cartridgeTestName(const ::testing::TestParamInfo<const char*>& info) {
@@ -91,12 +84,12 @@ TEST_P(ExternalBoardPictureTest, SamePictureInTwoRunsAndMoreThanOneColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mappers, ExternalBoardPictureTest,
-                         ::testing::Values("mappers/240pee-unrom.nes", "mappers/test_buttons-cnrom.nes"),
+                         ::testing::Values("mappers/240pee-unrom.nes", "mappers/test_buttons-cnrom.nes", Mapper28),
                          cartridgeTestName);
 
 INSTANTIATE_TEST_SUITE_P(Mappers, ExternalBoardRunTest,
                          ::testing::Values("mappers/240pee-unrom.nes", "mappers/litewall-mmc1-battery.nes",
-                                           "mappers/rastesam4-mmc3.nes", "mappers/test_buttons-cnrom.nes"),
+                                           "mappers/rastesam4-mmc3.nes", "mappers/test_buttons-cnrom.nes", Mapper28),
                          cartridgeTestName);
 
 }  // namespace

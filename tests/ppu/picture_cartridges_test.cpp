@@ -113,6 +113,9 @@ const ExpectedPicture ExpectedPictures[] = {
     {"boards-namco163.nes", TimingNtsc, 10, 0x56E7A39B, "BOARD TESTS PASSED"},
     {"boards-namco175.nes", TimingNtsc, 10, 0xACB105F0, "BOARD TESTS PASSED"},
     {"boards-sunsoft4.nes", TimingNtsc, 10, 0x7AC61666, "BOARD TESTS PASSED"},
+    {"boards-action53.nes", TimingNtsc, 10, 0x6E8D8520, "BOARD TESTS PASSED"},
+    {"boards-unrom512.nes", TimingNtsc, 10, 0x6E8D8520, "BOARD TESTS PASSED"},
+    {"boards-gtrom.nes", TimingNtsc, 10, 0x6E8D8520, "BOARD TESTS PASSED"},
 };
 
 TEST_F(PictureTest, OwnCartridgesDrawTheirReferencePictures) {

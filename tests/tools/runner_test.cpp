@@ -51,11 +51,11 @@ TEST(RunnerTest, RunsFramesAndRefusesWhatItCannotLoad) {
     EXPECT_NE(run.output.find("frames=10"), std::string::npos) << run.output;
 
     CartridgeFile unsupported;
-    unsupported.mapper(28);
-    unsupported.write(dir.path("m28.nes"));
-    run = runHeadless(dir.path("m28.nes").string());
+    unsupported.mapper(255);
+    unsupported.write(dir.path("m255.nes"));
+    run = runHeadless(dir.path("m255.nes").string());
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.output.find("This game's mapper is not supported (28)!"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("This game's mapper is not supported (255)!"), std::string::npos) << run.output;
 
     run = runHeadless(dir.path("absent.nes").string());
     EXPECT_EQ(run.exitCode, 2);
