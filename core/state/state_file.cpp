@@ -21,7 +21,9 @@ constexpr char Magic[8] = {'V', 'A', 'R', 'K', 'E', 'L', 'S', 'T'};
 // Version 3: PPU, APU and SOUND without the fields nothing read, square
 // volumes as bytes; BOARDS holds only the cartridge's board, in a fixed slot, and
 // which board that is.
-constexpr uint32_t FormatVersion = 3;
+// Version 4: SOUND keeps the level of the board's sound chip; BOARDS holds the
+// records of the new boards, VRC6's counter as the shared VRC counter.
+constexpr uint32_t FormatVersion = 4;
 constexpr size_t HeaderSize = 32;
 constexpr size_t CheckedHeaderBytes = 28;  // what the file checksum covers before the body
 constexpr size_t SectionNameSize = 8;
