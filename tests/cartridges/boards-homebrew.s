@@ -89,22 +89,7 @@ nmi:
 ; ---------------------------------------------------------------------------
 .segment "RAMCODE"
 
-; Counts a mismatch, stopping at 255 so that no number of them reads as none.
-note_error:
-    inc errors
-    bne :+
-    dec errors
-:   rts
-
-; expect[X..X+Y-1] = A, A+1, ...
-expect_run:
-:   sta expect, x
-    clc
-    adc #1
-    inx
-    dey
-    bne :-
-    rts
+.include "boards-checks.inc"
 
 ; expect[0..3] = A, A+1, A+2, A+3: a 32 KB bank's four windows (A = 4 x bank).
 expect_32k:
@@ -130,45 +115,12 @@ check_prg:
     rts
 window_high: .byte $80, $A0, $C0, $E0
 
-; The first byte of ppu_count PPU windows of 1 KB from ppu_base, against
-; expect; the first read after the address is thrown away (the read buffer).
-check_ppu:
-    bit PPUSTATUS
-    ldx #0
-@window:
-    txa
-    asl
-    asl
-    clc
-    adc ppu_base
-    sta PPUADDR
-    lda #0
-    sta PPUADDR
-    lda PPUDATA
-    lda PPUDATA
-    cmp expect, x
-    beq :+
-    jsr note_error
-:   inx
-    cpx ppu_count
-    bne @window
-    rts
-
 check_name_tables:
     lda #$20
     sta ppu_base
     lda #4
     sta ppu_count
     bne check_ppu
-
-; Writes A at the PPU address $hh00, hh in X.
-ppu_poke:
-    bit PPUSTATUS
-    stx PPUADDR
-    ldx #0
-    stx PPUADDR
-    sta PPUDATA
-    rts
 
 ; Tags the eight 1 KB pages of the CHR bank in `bank` (1 KB page numbers
 ; 8 x bank ...), then checks them through the slots.
@@ -206,7 +158,7 @@ check_chr_bank:
     sta ppu_base
     lda #8
     sta ppu_count
-    bne check_ppu
+    jmp check_ppu
 
 ; ---------------------------------------------------------------------------
 .if BOARD = 28  ; Action 53: a register number at $5000, its value at $8000

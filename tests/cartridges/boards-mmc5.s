@@ -83,12 +83,7 @@ nmi:
     pla
     rti
 
-; Counts a mismatch, stopping at 255 so that no number of them reads as none.
-note_error:
-    inc errors
-    bne :+
-    dec errors
-:   rts
+.include "boards-checks.inc"
 
 .macro expect_byte address, want
     lda address
@@ -97,30 +92,6 @@ note_error:
     jsr note_error
 :
 .endmacro
-
-; The first byte of ppu_count PPU windows of 1 KB from ppu_base, against
-; expect; the first read after the address is the read buffer's.
-check_ppu:
-    bit PPUSTATUS
-    ldx #0
-@window:
-    txa
-    asl
-    asl
-    clc
-    adc ppu_base
-    sta PPUADDR
-    lda #0
-    sta PPUADDR
-    lda PPUDATA
-    lda PPUDATA
-    cmp expect, x
-    beq :+
-    jsr note_error
-:   inx
-    cpx ppu_count
-    bne @window
-    rts
 
 ; Reads the PPU byte at $hhll (X = hh, Y = ll) into A.
 ppu_peek:

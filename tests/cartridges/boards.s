@@ -105,6 +105,8 @@ nmi:
 ; ---------------------------------------------------------------------------
 .segment "RAMCODE"
 
+.include "boards-checks.inc"
+
 .macro expect_byte address, want
     lda address
     cmp want
@@ -112,23 +114,6 @@ nmi:
     jsr note_error
 :
 .endmacro
-
-; Counts a mismatch, stopping at 255 so that no number of them reads as none.
-note_error:
-    inc errors
-    bne :+
-    dec errors
-:   rts
-
-; expect[X..X+Y-1] = A, A+1, ...
-expect_run:
-:   sta expect, x
-    clc
-    adc #1
-    inx
-    dey
-    bne :-
-    rts
 
 ; The four PRG windows against expect[0..3].
 check_prg:
@@ -138,46 +123,12 @@ check_prg:
     expect_byte $E000, expect+3
     rts
 
-; The first byte of ppu_count PPU windows of 1 KB from ppu_base, against
-; expect; the first read after the address is thrown away, as the console's
-; read buffer needs.
-check_ppu:
-    bit PPUSTATUS
-    ldx #0
-@window:
-    txa
-    asl
-    asl
-    clc
-    adc ppu_base
-    sta PPUADDR
-    lda #0
-    sta PPUADDR
-    lda PPUDATA
-    lda PPUDATA
-    cmp expect, x
-    beq :+
-    jsr note_error
-:   inx
-    cpx ppu_count
-    bne @window
-    rts
-
 check_chr:
     lda #$00
     sta ppu_base
     lda #8
     sta ppu_count
     bne check_ppu
-
-; Writes A at the PPU address $hh00, hh in X.
-ppu_poke:
-    bit PPUSTATUS
-    stx PPUADDR
-    ldx #0
-    stx PPUADDR
-    sta PPUDATA
-    rts
 
 ; Markers under vertical mirroring, then horizontal: pages 0, 0, 1, 1.
 .if BOARD = 34 || BOARD = 206 || BOARD = 76 || BOARD = 88 || BOARD = 70 || BOARD = 72 || BOARD = 93 || BOARD = 94 || BOARD = 86 || BOARD = 87 || BOARD = 140 || BOARD = 184  ; the header's vertical mirroring stays
@@ -208,7 +159,7 @@ check_name_tables:
     sta ppu_base
     lda #4
     sta ppu_count
-    bne check_ppu
+    jmp check_ppu
 
 ; Writes and reads back the work RAM bytes of ram_addresses.
 check_work_ram:
