@@ -87,32 +87,7 @@ note_error:
     dec errors
 :   rts
 
-; A = the PPU byte at temp (high), temp+1 (low). The first read only fills
-; the console's read buffer.
-ppu_read:
-    lda temp
-    sta PPUADDR
-    lda temp + 1
-    sta PPUADDR
-    lda PPUDATA
-    lda PPUDATA
-    rts
-
-; Writes A to the PPU byte at temp, temp+1.
-ppu_write:
-    ldx temp
-    stx PPUADDR
-    ldx temp + 1
-    stx PPUADDR
-    sta PPUDATA
-    rts
-
-.macro at_ppu address
-    lda #>(address)
-    sta temp
-    lda #<(address)
-    sta temp + 1
-.endmacro
+.include "boards-ppu-bytes.inc"
 
 walk_prg:
     ldx #0
