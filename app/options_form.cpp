@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "app/form_style.h"
 #include "app/up_down_control.h"
@@ -31,6 +32,7 @@ constexpr int RefreshIntervalMs = 100;
 const QString JoypadACaption = QStringLiteral("A");
 const QString PaddleACaption = QStringLiteral("Button");
 const QString NoGamepad = QStringLiteral("No gamepad");
+const QString ZapperHint = QStringLiteral("Aim with the mouse over the picture; the left button fires.");
 
 // The eight key edits of a "Controls" group in binding order, with their captions.
 struct KeyEditEntry {
@@ -78,16 +80,31 @@ const QStringList GenieHelpLines = {
 
 QByteArray portName(int port, const char* suffix) { return "P" + QByteArray::number(port + 1) + suffix; }
 
-// A key edit wide enough for a key's name and code ("Right (39)") in whatever font.
+// The widest name a key edit can show ("CapsLock (20)"), in `metrics`' font.
+int widestKeyName(const QFontMetrics& metrics) {
+    int widest = 0;
+    for (uint32_t code = 0; code <= 0xFF; ++code) widest = std::max(widest, metrics.horizontalAdvance(platform::keyName(code)));
+    return widest;
+}
+
+// A key edit wide enough for every key's name and code in whatever font.
 class KeyEdit : public QLineEdit {
 public:
     KeyEdit() = default;
     QSize sizeHint() const override {
+        if (font() != measuredFont) {  // naming all keys is too slow for every layout pass
+            measuredFont = font();
+            nameWidth = widestKeyName(fontMetrics());
+        }
         const QSize standard = QLineEdit::sizeHint();  // room for 17 'x' and the frame
         const int frame = standard.width() - 17 * fontMetrics().horizontalAdvance(u'x');
-        return {frame + fontMetrics().horizontalAdvance(QStringLiteral("Right (39)")), standard.height()};
+        return {frame + nameWidth, standard.height()};
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    mutable QFont measuredFont;
+    mutable int nameWidth = 0;
 };
 
 // A widget with an object name, for a layout to place.
@@ -120,7 +137,7 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
     pageControl->addTab(buildGameGeniePage(), QStringLiteral("Game Genie"));
     pageControl->addTab(buildFrameskipPage(), QStringLiteral("Frameskip"));
     pageControl->addTab(buildSoundPage(), QStringLiteral("Sound"));
-    pageControl->setCurrentIndex(pageControl->count() - 1);
+    pageControl->setCurrentIndex(0);  // the key bindings are what a player looks for first
 
     auto* ok = named<QPushButton>(QStringLiteral("Button1"), QStringLiteral("OK"));
     ok->setMinimumSize(65, 25);
@@ -167,6 +184,14 @@ QWidget* TOptionsForm::buildControllerPage(int port) {
     auto* grid = new QGridLayout(page);
     grid->addWidget(type, 0, 0);
     grid->addWidget(buildControlsGroup(port), 0, 1);
+    auto* defaults = named<QPushButton>(portName(port, "Defaults"), QStringLiteral("Defaults"));
+    connect(defaults, &QPushButton::clicked, this, [this, port] { DefaultsClick(port); });
+    grid->addWidget(defaults, 1, 0, Qt::AlignLeft | Qt::AlignTop);
+    if (port == 1) {
+        zapperHint = named<QLabel>(QStringLiteral("P2ZapperHint"), ZapperHint);
+        zapperHint->setVisible(false);
+        grid->addWidget(zapperHint, 1, 1);
+    }
     if (port == 0) {
         auto* coinLine = new QHBoxLayout;
         auto* coin = named<KeyEdit>(QStringLiteral("CoinInsertBut"));
@@ -333,10 +358,31 @@ void TOptionsForm::KeyChange(int bindingIndex, const QKeyEvent& event) {
 
 void TOptionsForm::Button1Click() { hide(); }
 
+// The page's joypad keys (and on page 1 the coin) go back to the keys a
+// program start gives them.
+void TOptionsForm::DefaultsClick(int port) {
+    const EmulatorSettings defaults;
+    for (int i = 0; i < JoypadButtons; ++i) {
+        const int entry = FirstBindingOfPort[port] + i;
+        setKeyBinding(entry, defaults.KeyBindings[entry]);
+    }
+    if (port == 0) setKeyBinding(BindCoin, defaults.KeyBindings[BindCoin]);
+    Timer1Timer();
+}
+
 void TOptionsForm::P1TpJoyClick() { showControls(controls[0], JoypadACaption, AllEdits); }
-void TOptionsForm::P2TpJoyClick() { showControls(controls[1], JoypadACaption, AllEdits); }
-void TOptionsForm::P2TpZapperClick() { showControls(controls[1], JoypadACaption, NoEdits); }
-void TOptionsForm::P2TpPaddleClick() { showControls(controls[1], PaddleACaption, PaddleEdits); }
+void TOptionsForm::P2TpJoyClick() {
+    showControls(controls[1], JoypadACaption, AllEdits);
+    zapperHint->setVisible(false);
+}
+void TOptionsForm::P2TpZapperClick() {
+    showControls(controls[1], JoypadACaption, NoEdits);
+    zapperHint->setVisible(true);
+}
+void TOptionsForm::P2TpPaddleClick() {
+    showControls(controls[1], PaddleACaption, PaddleEdits);
+    zapperHint->setVisible(false);
+}
 
 void TOptionsForm::showControls(const ControlsGroup& group, const QString& aCaption, const std::array<bool, JoypadButtons>& editShown) {
     for (int i = 0; i < JoypadButtons; ++i) {
@@ -385,12 +431,22 @@ void TOptionsForm::hideEvent(QHideEvent* event) {
     if (!event->spontaneous()) FormHide();
 }
 
+// Escape, Enter and Tab keep their form meanings in a key edit rather than
+// becoming bindings: Escape puts the binding's name back, Enter and Tab go on
+// to the next edit. Neither closes the form, as they would in a dialog.
 bool TOptionsForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const QVariant index = watched->property("bindingIndex");
-        if (index.isValid()) KeyChange(index.toInt(), static_cast<const QKeyEvent&>(*event));
+    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    const QVariant index = watched->property("bindingIndex");
+    if (!index.isValid()) return QDialog::eventFilter(watched, event);
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    switch (key.key()) {
+        case Qt::Key_Escape: Timer1Timer(); return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: focusNextChild(); return true;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return false;  // the edit moves the focus on
+        default: KeyChange(index.toInt(), key); return false;  // the key still reaches the edit
     }
-    return QDialog::eventFilter(watched, event);  // the key still reaches the edit
 }
 
 }  // namespace varkel::app

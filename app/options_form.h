@@ -51,6 +51,7 @@ public:
     void Timer1Timer();
     void KeyChange(int bindingIndex, const QKeyEvent& event);
     void Button1Click();
+    void DefaultsClick(int port);
     void P1TpJoyClick();
     void P2TpJoyClick();
     void P2TpZapperClick();
@@ -92,6 +93,7 @@ private:
     QRadioButton* p2Joypad = nullptr;
     QRadioButton* p2Zapper = nullptr;
     QRadioButton* p2Paddle = nullptr;
+    QLabel* zapperHint = nullptr;
     QPlainTextEdit* gameGenieMemo = nullptr;
     QRadioButton* automaticMode = nullptr;
     UpDownControl* automaticMaximumControl = nullptr;

@@ -1,6 +1,7 @@
 // The Configuration form and the About box.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,8 +24,11 @@ class OptionsFormTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void pagesInOrderWithTheSoundPageActive();
+    void pagesInOrderWithTheController1PageActive();
     void aKeyPressedInAnEditBindsItAndTheEditShowsItsNameAndCode();
+    void escapeEnterAndTabInAKeyEditNeitherBindNorClose_data();
+    void escapeEnterAndTabInAKeyEditNeitherBindNorClose();
+    void defaultsPutBackTheKeysOfItsOwnPage();
     void eachCaptionSitsOverOrBesideItsOwnEditAtAnyFont();
     void deviceTypesAreTakenWhenTheFormIsHidden();
     void port2PageShowsTheControlsOfTheChosenDevice();
@@ -34,6 +38,7 @@ private slots:
     void soundFollowsTheFramesIntoTheQueue();
     void noSoundDeviceLeavesTheProgramSilent();
     void aboutBoxShowsItsPictureAndHidesOnOk();
+    void aRunWritesNothingIntoTheConfigurationFolder();
 };
 
 namespace {
@@ -56,7 +61,7 @@ struct OptionsUnderTest {
 
 }  // namespace
 
-void OptionsFormTest::pagesInOrderWithTheSoundPageActive() {
+void OptionsFormTest::pagesInOrderWithTheController1PageActive() {
     OptionsUnderTest options;
     QCOMPARE(options.form.windowTitle(), QStringLiteral("Configuration"));
     auto* pages = child<QTabWidget>(options.form, "PageControl1");
@@ -69,7 +74,7 @@ void OptionsFormTest::pagesInOrderWithTheSoundPageActive() {
                                  "TabSheet4 Controller 3 hidden", "TabSheet5 Controller 4 hidden",
                                  "TabSheet3 Game Genie shown", "TabSheet6 Frameskip shown", "TabSheet7 Sound shown"}));
     QVERIFY(!pages->isTabEnabled(2));
-    QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabSheet7"));
+    QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabSheet1"));
 }
 
 void OptionsFormTest::aKeyPressedInAnEditBindsItAndTheEditShowsItsNameAndCode() {
@@ -93,6 +98,45 @@ void OptionsFormTest::aKeyPressedInAnEditBindsItAndTheEditShowsItsNameAndCode() 
     QCOMPARE(child<QLineEdit>(options.form, "P2Up")->text(), QStringLiteral("Down (40)"));
 }
 
+void OptionsFormTest::escapeEnterAndTabInAKeyEditNeitherBindNorClose_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("focusMovesOn");
+    QTest::newRow("Escape puts the name back") << int(Qt::Key_Escape) << false;
+    QTest::newRow("Return") << int(Qt::Key_Return) << true;
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << true;
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << true;
+}
+
+void OptionsFormTest::escapeEnterAndTabInAKeyEditNeitherBindNorClose() {
+    QFETCH(int, key);
+    QFETCH(bool, focusMovesOn);
+    OptionsUnderTest options;
+    options.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&options.form));
+    auto* p1a = child<QLineEdit>(options.form, "P1A");
+    p1a->setFocus();
+    QTRY_VERIFY(p1a->hasFocus());
+    p1a->setText(QStringLiteral("typed"));
+    QTest::keyClick(p1a, Qt::Key(key));
+    QCOMPARE(machine.settings.KeyBindings[BindPort1A], uint32_t{90});
+    QVERIFY(options.form.isVisible());
+    QCOMPARE(p1a->hasFocus(), !focusMovesOn);
+    if (!focusMovesOn) QCOMPARE(p1a->text(), QStringLiteral("Z (90)"));
+}
+
+void OptionsFormTest::defaultsPutBackTheKeysOfItsOwnPage() {
+    OptionsUnderTest options;
+    for (const char* name : {"P1A", "CoinInsertBut", "P2Up"}) QTest::keyClick(child<QLineEdit>(options.form, name), Qt::Key_Q);
+    child<QPushButton>(options.form, "P1Defaults")->click();
+    QCOMPARE(child<QLineEdit>(options.form, "P1A")->text(), QStringLiteral("Z (90)"));
+    QCOMPARE(child<QLineEdit>(options.form, "CoinInsertBut")->text(), QStringLiteral("F1 (112)"));
+    QCOMPARE(machine.settings.KeyBindings[BindCoin], uint32_t{0x70});
+    QCOMPARE(machine.settings.KeyBindings[BindPort2A + int{ButtonUp}], uint32_t{81});  // page 2 keeps its keys
+    child<QPushButton>(options.form, "P2Defaults")->click();
+    QCOMPARE(machine.settings.KeyBindings[BindPort2A + int{ButtonUp}], uint32_t{0x55});
+    QCOMPARE(child<QLineEdit>(options.form, "P2Up")->text(), QStringLiteral("U (85)"));
+}
+
 void OptionsFormTest::eachCaptionSitsOverOrBesideItsOwnEditAtAnyFont() {
     OptionsUnderTest options;
     auto* pages = child<QTabWidget>(options.form, "PageControl1");
@@ -112,7 +156,7 @@ void OptionsFormTest::eachCaptionSitsOverOrBesideItsOwnEditAtAnyFont() {
                 QWidget* edit = widget(QString::fromLatin1(name));
                 const QString what = context + " " + name;
                 QVERIFY2(caption->width() >= caption->fontMetrics().horizontalAdvance(caption->text()), qPrintable(what));
-                QVERIFY2(edit->width() >= edit->fontMetrics().horizontalAdvance(QStringLiteral("Right (39)")), qPrintable(what));
+                QVERIFY2(edit->width() >= edit->fontMetrics().horizontalAdvance(QStringLiteral("CapsLock (20)")), qPrintable(what));
                 taken << place(caption) << place(edit);
                 if (QStringList({"A", "B", "Select", "Start"}).contains(QString::fromLatin1(name))) {
                     // Over its own edit: above it, centred on it.
@@ -158,14 +202,14 @@ void OptionsFormTest::port2PageShowsTheControlsOfTheChosenDevice() {
     OptionsUnderTest options;
     const char* const edits[] = {"P2A", "P2B", "P2Select", "P2Start", "P2Up", "P2Down", "P2Left", "P2Right",
                                  "P2AText", "P2BText", "P2SelectText", "P2StartText",
-                                 "P2UpText", "P2DownText", "P2LeftText", "P2RightText"};
+                                 "P2UpText", "P2DownText", "P2LeftText", "P2RightText", "P2ZapperHint"};
     struct Case {
         const char* radio;
         const char* shown;  // the named widgets that stay visible
         QString aCaption;
     };
     const Case cases[] = {
-        {"P2TpZapper", "", "A"},
+        {"P2TpZapper", "P2ZapperHint", "A"},
         {"P2TpPaddle", "P2A P2Left P2Right P2AText P2LeftText P2RightText", "Button"},
         {"P2TpJoy", "P2A P2B P2Select P2Start P2Up P2Down P2Left P2Right P2AText P2BText P2SelectText P2StartText "
          "P2UpText P2DownText P2LeftText P2RightText", "A"},
@@ -283,6 +327,22 @@ void OptionsFormTest::aboutBoxShowsItsPictureAndHidesOnOk() {
     QCOMPARE(child<QLabel>(about, "Label3")->text(), QStringLiteral("v0.35 Alpha 2"));
     child<QPushButton>(about, "Button1")->click();
     QVERIFY(!about.isVisible());
+}
+
+// Qt's file dialog keeps its history and layout in the user's configuration
+// unless the program stops it; the tests' own home stands in for the user's.
+void OptionsFormTest::aRunWritesNothingIntoTheConfigurationFolder() {
+    QVERIFY(testConfigurationFolder().startsWith(testHomeFolder()));
+    {
+        AppUnderTest app;
+        TempDir folder;
+        app.openLoopCartridge(folder, false);
+        QVERIFY(machine.cartridge.prgPages > 0);
+        app.answerer.filesToOpen.clear();
+        app.command("FileOpen")->trigger();  // and a cancelled dialog
+    }
+    const QStringList written = QDir(testConfigurationFolder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
+    QVERIFY2(written.isEmpty(), qPrintable(written.join(u' ')));
 }
 
 }  // namespace varkel::test
