@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include <QSettings>
 #include <QSocketNotifier>
 
 #include "app/about_window.h"
@@ -12,6 +13,9 @@
 namespace varkel::app {
 
 Program::Program(platform::QtHost& qtHost) : host(qtHost) {
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, qtSettingsFolder.path());
+    }
     platform::setHost(host);
     mainWindow = std::make_unique<TStartFrm>(host);
     about = new TAboutWindow(mainWindow.get());

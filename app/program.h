@@ -1,4 +1,5 @@
 #pragma once
+#include <QTemporaryDir>
 #include <cstdint>
 #include <memory>
 
@@ -30,6 +31,10 @@ private:
     void watchExitSignals();
 
     platform::QtHost& host;
+    // Where Qt's own settings (the file dialog's history and layout) go for
+    // this run alone: the folder goes with the program, so nothing reaches the
+    // user's configuration.
+    QTemporaryDir qtSettingsFolder;
     platform::Gamepads gamepads;            // outlives the windows, whose exit path still pumps
     std::unique_ptr<TStartFrm> mainWindow;  // owns the other two as its dialogs
     TAboutWindow* about;

@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/record/machine_state.h"
@@ -14,7 +16,24 @@ namespace varkel::test {
 namespace {
 constexpr int PollIntervalMs = 5;
 constexpr qint64 RunLimitMs = 20000;
+
+// Set before main, so before Qt or SDL first looks the folders up.
+struct TestHome {
+    QTemporaryDir folder;
+    TestHome() {
+        qputenv("HOME", QFile::encodeName(folder.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path() + QStringLiteral("/.config")));
+    }
+};
+const TestHome& testHome() {
+    static const TestHome home;
+    return home;
+}
+const TestHome& homeAtStart = testHome();
 }  // namespace
+
+QString testHomeFolder() { return testHome().folder.path(); }
+QString testConfigurationFolder() { return QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")); }
 
 ModalAnswerer::ModalAnswerer() {
     connect(&poll, &QTimer::timeout, this, &ModalAnswerer::answer);

@@ -77,6 +77,11 @@ private:
     std::unique_ptr<app::Program> program;
 };
 
+// The home and configuration folder every app test runs with, a fresh
+// temporary one, so no test reads or writes the user's own.
+QString testHomeFolder();
+QString testConfigurationFolder();
+
 // A 16 KB cartridge of mapper 0 that stores $42 at $6000 and loops.
 void writeLoopCartridge(const std::filesystem::path& path, bool battery);
 
