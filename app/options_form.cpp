@@ -433,7 +433,7 @@ void TOptionsForm::hideEvent(QHideEvent* event) {
 
 // Escape, Enter and Tab keep their form meanings in a key edit rather than
 // becoming bindings: Escape puts the binding's name back, Enter and Tab go on
-// to the next edit. Neither closes the form, as they would in a dialog.
+// to the next edit. None of them closes the form, as they would in a dialog.
 bool TOptionsForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     const QVariant index = watched->property("bindingIndex");
