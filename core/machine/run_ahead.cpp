@@ -18,27 +18,29 @@ namespace {
 uint8_t realState[SnapshotSize];
 
 // What hidden frames change outside the state's sections and the real
-// machine must find as it left it: the bus's open latches and the count the
-// runner reports.
+// machine must find as it left it: the bus's open latches, the Zapper's light
+// (the hidden pictures' sprites) and the count the runner reports.
 struct ExtraBytes {
     uint8_t ppuRegisterBytes[sizeof machine.bus.PpuRegisterBytes];
     uint8_t ioRegisterBytes[sizeof machine.bus.IoRegisterBytes];
+    uint8_t zapperLight;
     uint64_t instructionsExecuted;
 };
 ExtraBytes realExtras;
 
 bool pictureDeferred = false;
-bool hidden = false;
 
 void keepExtras() {
     std::memcpy(realExtras.ppuRegisterBytes, machine.bus.PpuRegisterBytes, sizeof realExtras.ppuRegisterBytes);
     std::memcpy(realExtras.ioRegisterBytes, machine.bus.IoRegisterBytes, sizeof realExtras.ioRegisterBytes);
+    realExtras.zapperLight = machine.input.zapperLight;
     realExtras.instructionsExecuted = machine.run.instructionsExecuted;
 }
 
 void putExtrasBack() {
     std::memcpy(machine.bus.PpuRegisterBytes, realExtras.ppuRegisterBytes, sizeof realExtras.ppuRegisterBytes);
     std::memcpy(machine.bus.IoRegisterBytes, realExtras.ioRegisterBytes, sizeof realExtras.ioRegisterBytes);
+    machine.input.zapperLight = realExtras.zapperLight;
     machine.run.instructionsExecuted = realExtras.instructionsExecuted;
 }
 
@@ -55,9 +57,9 @@ void runOneFrame() {
 void runHiddenFrames(int count) {
     const uint8_t soundWas = std::exchange(machine.settings.soundEnabled, uint8_t{0});
     const int32_t skipWas = std::exchange(machine.frame.frameSkip, 1);
-    hidden = true;
+    machine.run.hiddenFrame = 1;
     for (int frame = 0; frame < count; ++frame) runOneFrame();
-    hidden = false;
+    machine.run.hiddenFrame = 0;
     machine.frame.frameSkip = skipWas;
     machine.settings.soundEnabled = soundWas;
 }
@@ -80,6 +82,6 @@ void runAheadAfterFrame() {
     showPicture();
 }
 
-bool inHiddenFrame() { return hidden; }
+bool inHiddenFrame() { return machine.run.hiddenFrame != 0; }
 
 }  // namespace varkel
