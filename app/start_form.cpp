@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWindow>
+#include <string>
 
 #include "app/about_window.h"
 #include "app/form_style.h"
@@ -88,6 +89,26 @@ QAction* TStartFrm::addCommand(QMenu* menu, const char* name, const char* captio
     return action;
 }
 
+// Off or 1-4 frames; the title says the new setting for a moment.
+void TStartFrm::buildRunAheadMenu(QMenu* emulation) {
+    QMenu* runAhead = emulation->addMenu(QStringLiteral("Run-&Ahead"));
+    runAhead->setObjectName("RunAheadMenu");
+    auto* choices = new QActionGroup(this);
+    for (int frames = 0; frames <= LargestRunAhead; ++frames) {
+        const QByteArray name = frames == 0 ? QByteArray("RunAheadOff") : "RunAhead" + QByteArray::number(frames);
+        QAction* item = runAhead->addAction(frames == 0 ? QStringLiteral("&Off") : QStringLiteral("&%1").arg(frames));
+        item->setObjectName(name);
+        item->setCheckable(true);
+        item->setChecked(frames == machine.settings.runAheadFrames);
+        choices->addAction(item);
+        connect(item, &QAction::triggered, this, [this, frames] {
+            setRunAhead(frames);
+            host.showNotice(frames == 0 ? "Varkel - Run-Ahead off"
+                                        : "Varkel - Run-Ahead " + std::to_string(frames) + (frames == 1 ? " frame" : " frames"));
+        });
+    }
+}
+
 void TStartFrm::addSeparator(QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(name); }
 
 void TStartFrm::buildMenu() {
@@ -114,6 +135,7 @@ void TStartFrm::buildMenu() {
         modes->addAction(mode);
     }
     ntscItem->setChecked(true);
+    buildRunAheadMenu(emulation);
     limitSpeedItem = addCommand(emulation, "LimitSpeed1", "&Limit Speed", NoShortcut, &TStartFrm::LimitSpeed1Click);
     limitSpeedItem->setCheckable(true);
     limitSpeedItem->setChecked(true);

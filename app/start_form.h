@@ -76,6 +76,7 @@ private:
     void addSeparator(QMenu* menu, const char* name);
     void buildMenu();
     void buildViewMenu();
+    void buildRunAheadMenu(QMenu* emulation);
     void buildClientArea();
     void placeControls();
     void centreOnScreen();

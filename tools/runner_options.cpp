@@ -11,13 +11,15 @@
 namespace varkel::runner {
 
 const char Usage[] =
-    "usage: varkel-headless CARTRIDGE [--frames N] [--pal] [--skip K] [--depth D] [--screenshot FILE]\n"
-    "                       [--text] [--nestest LOG] [--bench] [--wav FILE [--wav-rate HZ]]\n"
+    "usage: varkel-headless CARTRIDGE [--frames N] [--pal] [--skip K] [--run-ahead N] [--depth D]\n"
+    "                       [--screenshot FILE] [--text] [--nestest LOG] [--bench] [--wav FILE [--wav-rate HZ]]\n"
     "                       [--press FRAME:BUTTONS[:COUNT]]... [--genie CODE]... [--port2 DEVICE]\n"
     "                       [--load-state FILE] [--save-state FILE]\n"
     "  --frames N         run N frames (default 60)\n"
     "  --pal              PAL timing instead of NTSC\n"
     "  --skip K           draw one frame in K (default 1)\n"
+    "  --run-ahead N      show each drawn frame's picture from N frames ahead, 0-4 (default 0);\n"
+    "                     the state and the sound are still the console's own\n"
     "  --depth D          display depth in bytes per pixel, 1-4 (default 3)\n"
     "  --screenshot FILE  save the last drawn picture as a 24-bit BMP\n"
     "  --text             print the four name-table pages as text\n"
@@ -123,6 +125,7 @@ const OptionRule Options[] = {
     {"--bench", false, [](RunnerOptions& o, std::string_view) { return o.bench = true; }},
     {"--text", false, [](RunnerOptions& o, std::string_view) { return o.text = true; }},
     {"--skip", true, [](RunnerOptions& o, std::string_view v) { return parseInRange(v, 1, LargestFrameSkip, o.frameSkip); }},
+    {"--run-ahead", true, [](RunnerOptions& o, std::string_view v) { return parseInRange(v, 0, LargestRunAhead, o.runAhead); }},
     {"--depth", true, [](RunnerOptions& o, std::string_view v) {
          long depth = 0;
          if (!parseInRange(v, 1, 4, depth)) return false;

@@ -24,6 +24,7 @@ struct RunnerOptions {
     bool text = false;
     int depth = 3;       // bytes per pixel of the headless display
     long frameSkip = 1;  // a fixed skip; the automatic mode stays off
+    long runAhead = 0;   // frames the shown picture runs ahead of the console
     std::optional<std::string> screenshot;
     std::optional<std::string> nestestLog;
     std::optional<std::string> wav;

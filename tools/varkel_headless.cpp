@@ -130,6 +130,7 @@ int main(int argc, char** argv) {
     readCounterFrequency();
     setFrameSkip(static_cast<int>(options->frameSkip));
     setAutomaticFrameSkip(false, 0);  // the skip stays as given
+    setRunAhead(static_cast<int>(options->runAhead));
     setPortDevice(1, options->port2);
     if (!takeGenieCodes(options->genieCodes)) return ExitUnusable;
     // Sound is synthesised only for a WAV file, on the console clock.

@@ -28,6 +28,8 @@ VARKEL_ALWAYS_INLINE void dispatch(CpuCore& c) {
 }  // namespace
 
 void pumpForUndefinedOpcode() {
+    // A run-ahead frame is thrown away: the user's commands wait for a real one.
+    if (machine.run.hiddenFrame) return;
     platform::host().pumpMessages();
     platform::host().pumpMessages();
 }

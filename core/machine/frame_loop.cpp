@@ -10,6 +10,7 @@
 #include "core/machine/frame_skip.h"
 #include "core/record/machine_state.h"
 #include "core/machine/memory_maps.h"
+#include "core/machine/run_ahead.h"
 #include "core/mappers/board_registry.h"
 #include "core/ppu/display_output.h"
 #include "core/ppu/ppu_registers.h"
@@ -23,20 +24,35 @@ namespace {
 
 constexpr uint8_t PaddleStartPosition = 172;
 
-void frameWork() {
-    PpuState& ppu = machine.ppu;
-    ++machine.frame.framesCompleted;
-    machine.frame.pacedCounts += platform::host().paceFrame(machine.timing.targetFrameRate);
-    platform::host().pumpMessages();  // every user command runs here
-    ppu.renderLineFromAddress = 0;
+// The console's side of the VBlank line's start, hidden frames' too.
+void startVblankWork() {
+    machine.ppu.renderLineFromAddress = 0;
     apuFrameUpdate();
     soundEndFrame(machine.run.cyclesExecuted);
-    measureFrameRate();
-    if (machine.input.ports[1].deviceType == DeviceZapper) zapperLightTest();
-    presentFrame();
+}
+
+void finishVblankWork() {
+    PpuState& ppu = machine.ppu;
     if (ppu.nmiOnVblank) takeNmi();
     ppu.vblankPeriod = 1;
     ppu.vblank = 1;
+}
+
+void frameWork() {
+    ++machine.frame.framesCompleted;
+    machine.frame.pacedCounts += platform::host().paceFrame(machine.timing.targetFrameRate);
+    platform::host().pumpMessages();  // every user command runs here
+    startVblankWork();
+    measureFrameRate();
+    if (machine.input.ports[1].deviceType == DeviceZapper) zapperLightTest();
+    if (!deferPictureForRunAhead()) presentFrame();
+    finishVblankWork();
+}
+
+void hiddenFrameWork() {
+    startVblankWork();
+    if (machine.input.ports[1].deviceType == DeviceZapper) zapperLightTest();
+    finishVblankWork();
 }
 
 // The cycles the last instruction ran past the line's end are owed by the next
@@ -77,9 +93,12 @@ void nextScanline() {
     if (auto countCycles = machine.boardHooks.cpuCycles) countCycles(timing.cyclesPerScanline);
     if (!ppu.vblankPeriod && (frame.scanline < 224 || timing.visibleLines == 240)) renderScanline();
     if (!ppu.sprite0Hit) sprite0Test();
-    if (frame.scanline == timing.vblankLine) {
+    if (frame.scanline == timing.vblankLine && inHiddenFrame()) {
+        hiddenFrameWork();
+    } else if (frame.scanline == timing.vblankLine) {
         frameWork();
         atFrameBoundary();  // saves, loads and rewind steps: between two frames
+        runAheadAfterFrame();
     }
 }
 

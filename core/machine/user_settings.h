@@ -18,6 +18,9 @@ void setSoundEnabled(bool on);
 void setPlaybackRate(int samplesPerSecond);
 // The key (its virtual-key code) that drives one entry of the bindings.
 void setKeyBinding(int entry, uint32_t keyCode);
+// Frames the picture runs ahead of the console, 0 (off) to LargestRunAhead;
+// any other number is held to that range.
+void setRunAhead(int frames);
 // What is plugged into controller port 0 or 1.
 void setPortDevice(int port, DeviceType device);
 

@@ -34,9 +34,17 @@ void videoRelease() { platform::host().releaseDisplay(); }
 
 // NTSC shows picture rows 0-223 at window row 8, PAL rows 0-239 at row 0, so
 // the window shows the same console lines in both.
-void presentFrame() {
-    if (!frameIsDrawn()) return;
+bool closeDrawnFrame() {
+    if (!frameIsDrawn()) return false;
     machine.frame.skipCounter = 0;
+    return true;
+}
+
+void presentFrame() {
+    if (closeDrawnFrame()) showPicture();
+}
+
+void showPicture() {
     const int visible = machine.timing.visibleLines;
     if (platform::host().needsPixels()) convertPicture();
     platform::host().showPicture(machine.frameBuffer.pixels, machine.frameBuffer.bytesPerPixel, visible,

@@ -35,6 +35,7 @@ struct InstructionState {
 struct RunControl {
     int8_t cyclesLeft = 0;  // signed budget of the current scanline
     uint8_t running = 0;
+    uint8_t hiddenFrame = 0;  // a run-ahead frame: it reaches nothing outside the record
     uint64_t instructionsExecuted = 0;  // for the runner's benchmark figures
     // CPU cycles of every instruction begun, the running one included: the
     // clock the sound unit stamps register writes with.

@@ -70,6 +70,7 @@ constexpr TimingStandard timingStandardOf(const TimingMode& timing) {
 
 // The largest frame skip (one frame in 60 drawn) the controls and the runner offer.
 constexpr int LargestFrameSkip = 60;
+constexpr int LargestRunAhead = 4;
 
 struct FrameLoop {
     uint16_t scanline = 0;
@@ -108,6 +109,7 @@ struct EmulatorSettings {
     int32_t maxFrameSkip = 0;
     uint8_t soundEnabled = 0;
     int32_t playbackRate = 22050;
+    uint8_t runAheadFrames = 0;  // hidden frames run after each drawn one, 0 to LargestRunAhead
 };
 
 // The whole emulated console. There is exactly one, `machine`, with static storage.

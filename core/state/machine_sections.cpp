@@ -48,7 +48,7 @@ void takeSnapshot(uint8_t* snapshot) {
     }
 }
 
-void restoreSnapshot(const uint8_t* snapshot) {
+void returnToSnapshot(const uint8_t* snapshot) {
     const uint16_t linesBefore = machine.timing.linesPerFrame;
     const GenieTable codesBefore = machine.genie;
     for (const MachineSection& section : MachineSections) {
@@ -58,12 +58,16 @@ void restoreSnapshot(const uint8_t* snapshot) {
     const uint8_t* pages = nameTableLayout.pages;
     setMirroring(pages[0] & 3, pages[1] & 3, pages[2] & 3, pages[3] & 3);
     boardStateRestored();
-    // The output side of the sound unit belongs to this run's sound device:
-    // the frame's end starts it afresh from the restored channels.
-    machine.sound.synthesizing = 0;
     if (machine.timing.linesPerFrame != linesBefore || !sameCodes(machine.genie, codesBefore)) {
         platform::host().timingOrCodesRestored();
     }
+}
+
+void restoreSnapshot(const uint8_t* snapshot) {
+    returnToSnapshot(snapshot);
+    // The output side of the sound unit belongs to this run's sound device:
+    // the frame's end starts it afresh from the restored channels.
+    machine.sound.synthesizing = 0;
 }
 
 }  // namespace varkel

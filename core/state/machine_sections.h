@@ -85,5 +85,8 @@ void takeSnapshot(uint8_t* snapshot);
 // Puts a snapshot back into the machine and rebuilds what the record holds
 // as pointers (the name-table windows, and what the board keeps so).
 void restoreSnapshot(const uint8_t* snapshot);
+// The same, but the sound unit goes on making samples where the snapshot left
+// it: for a snapshot this run took moments ago, whose sound already went out.
+void returnToSnapshot(const uint8_t* snapshot);
 
 }  // namespace varkel

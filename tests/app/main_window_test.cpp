@@ -29,6 +29,7 @@ private slots:
     void windowLayoutAndFocusAtStartUp();
     void openRunStopResetAndPoweroffWhileRunning();
     void ntscAndPalAreOneRadioPair();
+    void runAheadIsOneChoiceAndTheTitleSaysIt();
     void keysReachTheJoypadLatchesFromTheFocusedControls();
     void keysReachTheJoypadAfterTheMenuBarTookTheFocus();
     void mouseOverTheClientAreaWorksTheZapper();
@@ -63,6 +64,7 @@ constexpr MenuEntry MenuEntries[] = {
     {"EmulationMenu", "PoweroffColdBoot1", "Poweroff (Cold Boot)", "Ctrl+F9"},
     {"EmulationMenu", "N5", "-", ""},
     {"EmulationMenu", "CPUMode1", "&CPU Mode", ""},
+    {"EmulationMenu", "RunAheadMenu", "Run-&Ahead", ""},
     {"EmulationMenu", "LimitSpeed1", "&Limit Speed", ""},
     {"EmulationMenu", "RunAfterOpen1", "Run After Open", ""},
     {"EmulationMenu", "N10", "-", ""},
@@ -71,6 +73,11 @@ constexpr MenuEntry MenuEntries[] = {
     {"EmulationMenu", "StateSlot1", "State &Slot", ""},
     {"CPUMode1", "NTSC1", "&NTSC", ""},
     {"CPUMode1", "PAL1", "&PAL", ""},
+    {"RunAheadMenu", "RunAheadOff", "&Off", ""},
+    {"RunAheadMenu", "RunAhead1", "&1", ""},
+    {"RunAheadMenu", "RunAhead2", "&2", ""},
+    {"RunAheadMenu", "RunAhead3", "&3", ""},
+    {"RunAheadMenu", "RunAhead4", "&4", ""},
     {"ViewMenu", "Zoom1x", "1x", "Ctrl+1"},
     {"ViewMenu", "Zoom2x", "2x", "Ctrl+2"},
     {"ViewMenu", "Zoom3x", "3x", "Ctrl+3"},
@@ -225,6 +232,19 @@ void MainWindowTest::ntscAndPalAreOneRadioPair() {
     app.command("NTSC1")->trigger();
     QVERIFY(!app.command("PAL1")->isChecked());
     QCOMPARE(machine.timing.linesPerFrame, uint16_t{262});
+}
+
+void MainWindowTest::runAheadIsOneChoiceAndTheTitleSaysIt() {
+    AppUnderTest app;
+    QVERIFY(app.command("RunAheadOff")->isChecked());
+    app.command("RunAhead2")->trigger();
+    QVERIFY(app.command("RunAhead2")->isChecked());
+    QVERIFY(!app.command("RunAheadOff")->isChecked());
+    QCOMPARE(machine.settings.runAheadFrames, uint8_t{2});
+    QCOMPARE(app.window().windowTitle(), QStringLiteral("Varkel - Run-Ahead 2 frames"));
+    app.command("RunAheadOff")->trigger();
+    QCOMPARE(machine.settings.runAheadFrames, uint8_t{0});
+    QCOMPARE(app.window().windowTitle(), QStringLiteral("Varkel - Run-Ahead off"));
 }
 
 void MainWindowTest::keysReachTheJoypadLatchesFromTheFocusedControls() {
