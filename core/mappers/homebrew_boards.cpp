@@ -121,7 +121,13 @@ uint32_t flashAddress(uint16_t address) {
 
 constexpr uint32_t FlashSectorSize = 4096;
 
+// A run-ahead frame leaves the chip as the real frame will find it: the
+// program memory and the save file are not in the state that is put back,
+// so only the real frame's writes reach them.
+bool flashWritesHeld() { return machine.run.hiddenFrame != 0; }
+
 void eraseFlashSector(uint32_t address) {
+    if (flashWritesHeld()) return;
     const uint32_t first = address & ~(FlashSectorSize - 1);
     for (uint32_t a = first; a < first + FlashSectorSize; ++a) writePrgImageByte(a, 0xFF);
     machine.cartridge.prgFlashed = 1;
@@ -130,7 +136,7 @@ void eraseFlashSector(uint32_t address) {
 // Programming can only clear bits; erasing sets them again.
 void programFlashByte(uint32_t address, uint8_t value) {
     const uint32_t size = uint32_t{PrgBankSize} * machine.cartridge.prgBankCount;
-    if (size == 0) return;
+    if (size == 0 || flashWritesHeld()) return;
     writePrgImageByte(address, machine.PrgImage[address % size] & value);
     machine.cartridge.prgFlashed = 1;
 }

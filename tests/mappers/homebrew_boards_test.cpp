@@ -259,6 +259,20 @@ TEST_F(FlashSaveTest, WrongSequencesChangeNothing) {
     EXPECT_EQ(machine.cartridge.prgFlashed, 0);
 }
 
+// A run-ahead frame's flash writes are held back: the program memory and
+// the save file, which the state put back does not hold, see only the real
+// frame's.
+TEST_F(FlashSaveTest, HiddenFramesFlashNothing) {
+    writeCartridge(BatteryFlag);
+    load();
+    machine.run.hiddenFrame = 1;
+    write(programByte(2, 0x8123, 0x5A));
+    machine.run.hiddenFrame = 0;
+    write({{0xC000, 2}});
+    EXPECT_EQ(cpuRead(0x8123), 0xFF);
+    EXPECT_EQ(machine.cartridge.prgFlashed, 0);
+}
+
 // Without the battery bit there is no flash: the latch answers everywhere.
 TEST_F(FlashSaveTest, WithoutTheBatteryTheRomIsALatch) {
     writeCartridge(0);
