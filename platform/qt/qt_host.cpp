@@ -56,6 +56,13 @@ void QtHost::setSpeedLimited(bool newLimited) {
     audio.clear();
 }
 
+void QtHost::setFastForward(bool held) {
+    if (held == fastForward) return;
+    fastForward = held;
+    pacer.restart();
+    audio.clear();
+}
+
 void QtHost::setPumpHook(std::function<void()> hook) { pumpHook = std::move(hook); }
 
 void QtHost::setRestoredHook(std::function<void()> hook) { restoredHook = std::move(hook); }
@@ -115,7 +122,7 @@ void QtHost::setFrameSkipControl(int position) {
 }
 
 uint64_t QtHost::paceFrame(int framesPerSecond) {
-    if (!limited) return 0;
+    if (!paced()) return 0;
     // After the sound ran dry, frames run at once until the queue has its
     // margin back, so the margin is sound and not silence.
     if (audio.refilling()) {
@@ -171,7 +178,7 @@ void QtHost::showPicture(const uint8_t* pixels, int bytesPerPixel, int rows, int
 // Fast-forward is silent: pieces of every frame's sound would play out of
 // order with the picture, and the core is spared the synthesis.
 Host::SoundOutput QtHost::soundOutput() {
-    if (!audio.isOpen() || !limited) return {.underruns = audio.underruns()};
+    if (!audio.isOpen() || !paced()) return {.underruns = audio.underruns()};
     return {audio.rate(), true, audio.queuedSamples(), audio.wantedQueued(), audio.underruns()};
 }
 

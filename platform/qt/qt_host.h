@@ -24,6 +24,10 @@ public:
     // While limited, every frame waits for its share of real time.
     void setSpeedLimited(bool limited);
     bool speedLimited() const { return limited; }
+    // Held fast-forward runs unthrottled and mute as Limit Speed off does,
+    // leaving that setting as it is.
+    void setFastForward(bool held);
+    bool paced() const { return limited && !fastForward; }
     // Called at the end of every message pump, on the emulation's thread:
     // inputs that come without Qt events (gamepads) are read there.
     void setPumpHook(std::function<void()> hook);
@@ -54,7 +58,7 @@ public:
     void releaseDisplay() override;
 
     // Sound: live play, each frame 1/60 s (1/50 s) of it, into the SDL queue;
-    // none while the speed is not limited.
+    // none while frames are not paced.
     SoundOutput soundOutput() override;
     void queueSound(const int16_t* samples, int count) override;
     void dropQueuedSound() override;
@@ -71,6 +75,7 @@ private:
     QElapsedTimer clock;
     FramePacer pacer;
     bool limited = false;
+    bool fastForward = false;
     bool displayReleased = true;
     QList<QRgb> colourTable;  // 256 entries while an 8-bit set-up holds colours
     QString lastFolder;       // the open dialog starts where the last one ended

@@ -14,16 +14,15 @@ enum JoypadBit : uint8_t { BitA = 1 << ButtonA, BitB = 1 << ButtonB, BitSelect =
                            BitStart = 1 << ButtonStart, BitUp = 1 << ButtonUp, BitDown = 1 << ButtonDown,
                            BitLeft = 1 << ButtonLeft, BitRight = 1 << ButtonRight };
 
-struct ButtonBit {
-    SDL_GameControllerButton button;
-    uint8_t bit;
+// The standard layout, in PadControl order.
+constexpr PadBindings StandardBindings = {
+    SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_X,          SDL_CONTROLLER_BUTTON_BACK,
+    SDL_CONTROLLER_BUTTON_START,     SDL_CONTROLLER_BUTTON_DPAD_UP,    SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+    SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_B,
+    SDL_CONTROLLER_BUTTON_Y,         SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
 };
-constexpr ButtonBit ButtonBits[] = {
-    {SDL_CONTROLLER_BUTTON_A, BitA},           {SDL_CONTROLLER_BUTTON_X, BitB},
-    {SDL_CONTROLLER_BUTTON_BACK, BitSelect},   {SDL_CONTROLLER_BUTTON_START, BitStart},
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, BitUp},    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, BitDown},
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, BitLeft}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, BitRight},
-};
+
+static_assert(SDL_CONTROLLER_BUTTON_MAX <= 32, "heldButtons has a bit for every button");
 
 // Half of the stick's travel from the centre.
 constexpr Sint16 StickThreshold = 16384;
@@ -43,7 +42,19 @@ SDL_JoystickID instanceOf(SDL_GameController* pad) {
     return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
 }
 
+bool buttonHeld(SDL_GameController* pad, int button) {
+    return button != NoPadButton && SDL_GameControllerGetButton(pad, static_cast<SDL_GameControllerButton>(button));
+}
+
 }  // namespace
+
+PadBindings Gamepads::standardBindings() { return StandardBindings; }
+
+std::string Gamepads::buttonName(int button) {
+    const char* name = button == NoPadButton ? nullptr
+                                             : SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
+    return name ? name : "-";
+}
 
 Gamepads::Gamepads() {
     // The program handles its own signals; SDL must not take them over.
@@ -96,10 +107,24 @@ uint8_t Gamepads::buttons(int port) const {
     SDL_GameController* pad = padOf(port);
     if (!pad) return 0;
     uint8_t bits = stickBits(pad);
-    for (const ButtonBit& entry : ButtonBits) {
-        if (SDL_GameControllerGetButton(pad, entry.button)) bits |= entry.bit;
+    for (int button = 0; button < JoypadButtons; ++button) {
+        if (buttonHeld(pad, bindings[port][button])) bits |= static_cast<uint8_t>(1u << button);
     }
     return bits;
+}
+
+bool Gamepads::holds(int port, PadControl control) const {
+    SDL_GameController* pad = padOf(port);
+    return pad && buttonHeld(pad, bindings[port][control]);
+}
+
+uint32_t Gamepads::heldButtons(int port) const {
+    SDL_GameController* pad = padOf(port);
+    uint32_t held = 0;
+    for (int button = 0; pad && button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
+        if (buttonHeld(pad, button)) held |= 1u << button;
+    }
+    return held;
 }
 
 std::string Gamepads::name(int port) const {
