@@ -61,6 +61,14 @@ void beginFrame() {
     if (frameIsDrawn()) fillBackdrop();
 }
 
+void drawComingFrame() {
+    FrameLoop& frame = machine.frame;
+    const bool beforeWrap = frame.scanline >= machine.timing.vblankLine;
+    // Up to the largest skip there is: the frame is drawn even if the
+    // automatic mode raises the skip on the way.
+    frame.skipCounter = static_cast<uint8_t>(beforeWrap ? LargestFrameSkip - 1 : LargestFrameSkip);
+}
+
 void readCounterFrequency() { machine.frame.counterFrequency = platform::host().counterFrequency(); }
 
 void measureFrameRate() {
