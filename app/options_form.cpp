@@ -14,6 +14,7 @@
 #include <QShowEvent>
 #include <QTabWidget>
 #include <algorithm>
+#include <bit>
 
 #include "app/form_style.h"
 #include "app/up_down_control.h"
@@ -21,6 +22,7 @@
 #include "core/machine/user_settings.h"
 #include "platform/qt/key_codes.h"
 #include "platform/sdl/audio_output.h"
+#include "platform/sdl/gamepads.h"
 
 namespace varkel::app {
 
@@ -77,6 +79,14 @@ const QStringList GenieHelpLines = {
     QStringLiteral("gxsxgksv"),
     QStringLiteral("GxSxGkSv"),
 };
+
+// The pad boxes of a page: the joypad's buttons in binding order.
+constexpr const char* PadButtonCaptions[JoypadButtons] = {"A", "B", "Select", "Start", "Up", "Down", "Left", "Right"};
+constexpr int PadGroupColumns = 4;
+// Where the key box binds Tab (its default) rather than moving on.
+const QString FastForwardKeyName = QStringLiteral("FastForwardKey");
+
+QString playKeyName(uint32_t keyCode) { return keyCode == PlayKeys::NoKey ? QStringLiteral("-") : platform::keyName(keyCode); }
 
 QByteArray portName(int port, const char* suffix) { return "P" + QByteArray::number(port + 1) + suffix; }
 
@@ -201,7 +211,9 @@ QWidget* TOptionsForm::buildControllerPage(int port) {
         grid->addLayout(coinLine, 1, 1);
     }
     grid->addLayout(buildGamepadLine(port), 2, 0, 1, 2);
-    grid->setRowStretch(3, 1);
+    grid->addWidget(buildPlayGroup(port), 3, 0);
+    grid->addWidget(buildPadGroup(port), 3, 1);
+    grid->setRowStretch(4, 1);
     grid->setColumnStretch(1, 1);
     return page;
 }
@@ -249,6 +261,95 @@ QLayout* TOptionsForm::buildGamepadLine(int port) {
     gamepadLabels[port] = named<QLabel>(portName(port, "Gamepad"), NoGamepad);
     line->addWidget(gamepadLabels[port], 1);
     return line;
+}
+
+// Turbo A and B of the port's joypad (on page 1 also fast-forward and frame
+// advance): a key box and a pad box each.
+QGroupBox* TOptionsForm::buildPlayGroup(int port) {
+    auto* box = named<QGroupBox>(portName(port, "PlayGroup"), QStringLiteral("Turbo"));
+    auto* grid = new QGridLayout(box);
+    int row = 0;
+    auto addRow = [&](const char* caption, QWidget* key, QWidget* pad) {
+        grid->addWidget(new QLabel(QString::fromLatin1(caption)), row, 0);
+        grid->addWidget(key, row, 1);
+        if (pad) grid->addWidget(pad, row, 2);
+        ++row;
+    };
+    addRow("Turbo A", addPlayKeyEdit(portName(port, "TurboA"), [port](PlayKeys& k) -> uint32_t& { return k.turboA[port]; }, port),
+           addPadEdit(portName(port, "PadTurboA"), port, platform::PadTurboA));
+    addRow("Turbo B", addPlayKeyEdit(portName(port, "TurboB"), [port](PlayKeys& k) -> uint32_t& { return k.turboB[port]; }, port),
+           addPadEdit(portName(port, "PadTurboB"), port, platform::PadTurboB));
+    if (port == 0) {
+        box->setTitle(QStringLiteral("Turbo and speed"));
+        addRow("Fast-forward", addPlayKeyEdit(FastForwardKeyName, [](PlayKeys& k) -> uint32_t& { return k.fastForward; }, 0),
+               addPadEdit(QStringLiteral("FastForwardPad"), 0, platform::PadFastForward));
+        addRow("Frame advance",
+               addPlayKeyEdit(QStringLiteral("FrameAdvanceKey"), [](PlayKeys& k) -> uint32_t& { return k.frameAdvance; }, 0),
+               nullptr);
+    }
+    return box;
+}
+
+// The pad button behind each joypad button, the standard layout at start.
+QGroupBox* TOptionsForm::buildPadGroup(int port) {
+    auto* box = named<QGroupBox>(portName(port, "PadGroup"), QStringLiteral("Gamepad buttons"));
+    auto* grid = new QGridLayout(box);
+    for (int button = 0; button < JoypadButtons; ++button) {
+        const int row = button / PadGroupColumns, column = 2 * (button % PadGroupColumns);
+        grid->addWidget(new QLabel(QString::fromLatin1(PadButtonCaptions[button])), row, column, Qt::AlignRight);
+        grid->addWidget(addPadEdit(portName(port, "Pad") + PadButtonCaptions[button], port, button), row, column + 1);
+    }
+    return box;
+}
+
+QLineEdit* TOptionsForm::addPlayKeyEdit(const QString& name, PlayKeyOf keyOf, int port) {
+    auto* edit = named<KeyEdit>(name);
+    edit->setProperty("playKeyIndex", static_cast<int>(playKeyEdits.size()));
+    edit->installEventFilter(this);
+    playKeyEdits.push_back({edit, std::move(keyOf), port});
+    return edit;
+}
+
+QLineEdit* TOptionsForm::addPadEdit(const QString& name, int port, int control) {
+    auto* edit = named<QLineEdit>(name);
+    edit->setReadOnly(true);
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("rightshoulder")) + 12);
+    edit->setProperty("padEditIndex", static_cast<int>(padEdits.size()));
+    edit->installEventFilter(this);
+    padEdits.push_back({edit, port, control});
+    return edit;
+}
+
+void TOptionsForm::setPlayControls(PlayKeys* keys, platform::Gamepads* gamepads) {
+    playKeys = keys;
+    pads = gamepads;
+    refreshPlayBindings();
+}
+
+void TOptionsForm::refreshPlayBindings() {
+    for (const PlayKeyEdit& entry : playKeyEdits) {
+        entry.edit->setText(playKeys ? playKeyName(entry.keyOf(*playKeys)) : QString());
+    }
+    for (const PadEdit& entry : padEdits) {
+        const int button = pads ? pads->binding(entry.port, entry.control) : platform::NoPadButton;
+        entry.edit->setText(QString::fromStdString(platform::Gamepads::buttonName(button)));
+    }
+}
+
+// A button that went down since the last refresh binds to the focused pad
+// box of its port; one held all along does not, so a box never takes a
+// button pressed for the box before it.
+void TOptionsForm::bindPressedPadButtons() {
+    if (!pads) return;
+    const QVariant index = focusWidget() ? focusWidget()->property("padEditIndex") : QVariant();
+    for (int port = 0; port < platform::Gamepads::Ports; ++port) {
+        const uint32_t held = pads->heldButtons(port);
+        const uint32_t pressed = held & ~padButtonsSeen[port];
+        padButtonsSeen[port] = held;
+        if (!pressed || !index.isValid()) continue;
+        const PadEdit& entry = padEdits[static_cast<size_t>(index.toInt())];
+        if (entry.port == port) pads->bind(port, entry.control, std::countr_zero(pressed));
+    }
 }
 
 QWidget* TOptionsForm::buildGameGeniePage() {
@@ -349,7 +450,11 @@ void TOptionsForm::refreshGamepadNames() {
 
 void TOptionsForm::Timer1Timer() {
     for (int i = 0; i < KeyBindingCount; ++i) keyEdits[i]->setText(platform::keyName(machine.settings.KeyBindings[i]));
-    if (isVisible()) refreshGamepadNames();
+    if (isVisible()) {
+        refreshGamepadNames();  // polls the pads
+        bindPressedPadButtons();
+    }
+    refreshPlayBindings();
 }
 
 void TOptionsForm::KeyChange(int bindingIndex, const QKeyEvent& event) {
@@ -358,8 +463,9 @@ void TOptionsForm::KeyChange(int bindingIndex, const QKeyEvent& event) {
 
 void TOptionsForm::Button1Click() { hide(); }
 
-// The page's joypad keys (and on page 1 the coin) go back to the keys a
-// program start gives them.
+// The page's joypad and turbo keys (on page 1 also the coin, fast-forward
+// and frame advance) and its pad's buttons go back to what a program start
+// gives them.
 void TOptionsForm::DefaultsClick(int port) {
     const EmulatorSettings defaults;
     for (int i = 0; i < JoypadButtons; ++i) {
@@ -367,6 +473,12 @@ void TOptionsForm::DefaultsClick(int port) {
         setKeyBinding(entry, defaults.KeyBindings[entry]);
     }
     if (port == 0) setKeyBinding(BindCoin, defaults.KeyBindings[BindCoin]);
+    PlayKeys defaultPlayKeys;
+    for (const PlayKeyEdit& entry : playKeyEdits) {
+        if (playKeys && entry.port == port) entry.keyOf(*playKeys) = entry.keyOf(defaultPlayKeys);
+    }
+    const platform::PadBindings standard = platform::Gamepads::standardBindings();
+    for (int control = 0; pads && control < platform::PadControls; ++control) pads->bind(port, control, standard[control]);
     Timer1Timer();
 }
 
@@ -436,17 +548,51 @@ void TOptionsForm::hideEvent(QHideEvent* event) {
 // to the next edit. None of them closes the form, as they would in a dialog.
 bool TOptionsForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
-    const QVariant index = watched->property("bindingIndex");
-    if (!index.isValid()) return QDialog::eventFilter(watched, event);
     const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (watched->property("padEditIndex").isValid()) return padKeyPressed(watched, key);
+    const QVariant index = watched->property("bindingIndex");
+    const bool playKey = watched->property("playKeyIndex").isValid();
+    if (!index.isValid() && !playKey) return QDialog::eventFilter(watched, event);
+    // Tab is fast-forward's default, so that box takes it; Shift+Tab leaves it.
+    if (key.key() == Qt::Key_Tab && watched->objectName() == FastForwardKeyName) return playKeyPressed(watched, key);
     switch (key.key()) {
         case Qt::Key_Escape: Timer1Timer(); return true;
         case Qt::Key_Return:
         case Qt::Key_Enter: focusNextChild(); return true;
         case Qt::Key_Tab:
         case Qt::Key_Backtab: return false;  // the edit moves the focus on
-        default: KeyChange(index.toInt(), key); return false;  // the key still reaches the edit
+        default:
+            if (playKey) return playKeyPressed(watched, key);
+            KeyChange(index.toInt(), key);
+            return false;  // the key still reaches the edit
     }
+}
+
+bool TOptionsForm::playKeyPressed(QObject* watched, const QKeyEvent& key) {
+    const auto code = platform::virtualKeyCode(key);
+    if (code && playKeys) {
+        const PlayKeyEdit& entry = playKeyEdits[static_cast<size_t>(watched->property("playKeyIndex").toInt())];
+        entry.keyOf(*playKeys) = *code & 0xFFFF;
+        entry.edit->setText(playKeyName(*code & 0xFFFF));
+    }
+    return true;
+}
+
+// Delete or Backspace leaves the control without a pad button; Escape and
+// Enter act as in a key box, other keys as in any edit.
+bool TOptionsForm::padKeyPressed(QObject* watched, const QKeyEvent& key) {
+    switch (key.key()) {
+        case Qt::Key_Escape: return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: focusNextChild(); return true;
+        case Qt::Key_Delete:
+        case Qt::Key_Backspace: break;
+        default: return false;
+    }
+    const PadEdit& entry = padEdits[static_cast<size_t>(watched->property("padEditIndex").toInt())];
+    if (pads) pads->bind(entry.port, entry.control, platform::NoPadButton);
+    refreshPlayBindings();
+    return true;
 }
 
 }  // namespace varkel::app

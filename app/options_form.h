@@ -4,7 +4,9 @@
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <vector>
 
+#include "app/play_controls.h"
 #include "core/record/machine_state.h"
 
 class QCheckBox;
@@ -18,7 +20,8 @@ class QTabWidget;
 
 namespace varkel::platform {
 class AudioOutput;
-}
+class Gamepads;
+}  // namespace varkel::platform
 
 namespace varkel::app {
 
@@ -43,6 +46,9 @@ public:
     // port 1 and 2 (empty: none); asked at every refresh.
     using GamepadNames = std::function<std::array<QString, 2>()>;
     void setGamepadNames(GamepadNames names);
+    // The play keys and the pads' bindings the Controller pages edit: a pad
+    // box binds the next button pressed on its port's pad (Delete clears it).
+    void setPlayControls(PlayKeys* keys, platform::Gamepads* pads);
     // The Game Genie page shows the codes in force (after a state brought its own).
     void showActiveGenieCodes();
 
@@ -75,6 +81,15 @@ private:
     QWidget* buildControllerPage(int port);
     QGroupBox* buildControlsGroup(int port);
     QLayout* buildGamepadLine(int port);
+    QGroupBox* buildPlayGroup(int port);
+    QGroupBox* buildPadGroup(int port);
+    using PlayKeyOf = std::function<uint32_t&(PlayKeys&)>;
+    QLineEdit* addPlayKeyEdit(const QString& name, PlayKeyOf keyOf, int port);
+    QLineEdit* addPadEdit(const QString& name, int port, int control);
+    void refreshPlayBindings();
+    void bindPressedPadButtons();
+    bool playKeyPressed(QObject* watched, const QKeyEvent& key);
+    bool padKeyPressed(QObject* watched, const QKeyEvent& key);
     QWidget* buildGameGeniePage();
     QWidget* buildFrameskipPage();
     QWidget* buildSoundPage();
@@ -88,6 +103,22 @@ private:
     ControlsGroup controls[2];
     std::array<QLabel*, 2> gamepadLabels{};
     GamepadNames gamepadNames;
+    // A play key edit, the key of PlayKeys it edits and the page (port) it is on.
+    struct PlayKeyEdit {
+        QLineEdit* edit;
+        PlayKeyOf keyOf;
+        int port;
+    };
+    std::vector<PlayKeyEdit> playKeyEdits;
+    struct PadEdit {
+        QLineEdit* edit;
+        int port;
+        int control;
+    };
+    std::vector<PadEdit> padEdits;
+    PlayKeys* playKeys = nullptr;
+    platform::Gamepads* pads = nullptr;
+    std::array<uint32_t, 2> padButtonsSeen{};  // at the last refresh, to bind only new presses
     std::array<QLineEdit*, KeyBindingCount> keyEdits{};
     QRadioButton* p1Joypad = nullptr;
     QRadioButton* p2Joypad = nullptr;

@@ -5,8 +5,8 @@
 
 #include "app/about_window.h"
 #include "app/options_form.h"
+#include "app/play_controls.h"
 #include "app/start_form.h"
-#include "core/input/joypad_buttons.h"
 #include "core/record/machine_state.h"
 #include "platform/exit_signals.h"
 
@@ -29,6 +29,7 @@ Program::Program(platform::QtHost& qtHost) : host(qtHost) {
         mainWindow->showTimingMode();
         options->showActiveGenieCodes();
     });
+    options->setPlayControls(&mainWindow->playControls().keys, &gamepads);
     options->setGamepadNames([this] {
         gamepads.poll();  // a pad plugged in while the emulation stands still shows too
         return std::array<QString, 2>{QString::fromStdString(gamepads.name(0)), QString::fromStdString(gamepads.name(1))};
@@ -64,7 +65,7 @@ void Program::readGamepads() {
     if (machine.run.running && machine.frame.framesCompleted == framesAtLastRead) return;
     framesAtLastRead = machine.frame.framesCompleted;
     gamepads.poll();
-    for (int port = 0; port < platform::Gamepads::Ports; ++port) setGamepadButtons(port, gamepads.buttons(port));
+    if (mainWindow) mainWindow->playControls().framePumped(gamepads);  // none while the window goes
 }
 
 }  // namespace varkel::app

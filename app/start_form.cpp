@@ -15,6 +15,7 @@
 #include "app/about_window.h"
 #include "app/form_style.h"
 #include "app/options_form.h"
+#include "app/play_controls.h"
 #include "app/state_menu.h"
 #include "app/up_down_control.h"
 #include "core/input/keyboard_mouse.h"
@@ -58,6 +59,11 @@ TStartFrm::TStartFrm(platform::QtHost& qtHost) : host(qtHost) {
     setFont(formFont());
     buildMenu();
     buildClientArea();
+    play = new PlayControls(host, this, [this] {
+        if (!cartridgeLoaded) return;
+        toggleRun();
+        showStoppedTitle();
+    });
     host.attachWindow(this, surface, [this](int position) { frameskipSlider->setPosition(position); });
     // Keys, mouse and exposures are taken from the application's events:
     // whichever child of this window has the focus, its keys are seen.
@@ -354,11 +360,11 @@ void TStartFrm::ActivateForm() {
 }
 
 void TStartFrm::KeyDownEv(uint32_t keyCode) {
-    if (!stateMenu->keyDown(keyCode)) handleKeyDown(keyCode);
+    if (!play->keyDown(keyCode) && !stateMenu->keyDown(keyCode)) handleKeyDown(keyCode);
 }
 
 void TStartFrm::KeyUpEv(uint32_t keyCode) {
-    if (!stateMenu->keyUp(keyCode)) handleKeyUp(keyCode);
+    if (!play->keyUp(keyCode) && !stateMenu->keyUp(keyCode)) handleKeyUp(keyCode);
 }
 void TStartFrm::MouseDn(int x, int y) { handleMouseDown(x, y); }
 void TStartFrm::MouseMv(int x, int y) { handleMouseMove(x, y); }
@@ -437,7 +443,8 @@ bool TStartFrm::routeKey(QObject* watched, QKeyEvent* event) {
         routedKeys.insert(*code);
         KeyDownEv(*code);
     }
-    return elsewhere;
+    // Tab may be a play key: it never takes the focus away from ControlBox.
+    return elsewhere || event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
 }
 
 bool TStartFrm::routeMouse(QEvent* event) {

@@ -17,6 +17,7 @@ namespace varkel::app {
 
 class TAboutWindow;
 class TOptionsForm;
+class PlayControls;
 class StateMenu;
 class UpDownControl;
 
@@ -33,6 +34,7 @@ public:
     void setCompanions(TAboutWindow* aboutWindow, TOptionsForm* optionsForm);
     platform::PictureSurface* clientArea() const { return surface; }
     int zoom() const { return zoomFactor; }
+    PlayControls& playControls() const { return *play; }
     // The client area that shows the picture at a zoom, with the controls below it.
     static QSize clientSizeAt(int zoom);
 
@@ -97,6 +99,7 @@ private:
     QAction* palItem = nullptr;
     QAction* limitSpeedItem = nullptr;
     StateMenu* stateMenu = nullptr;
+    PlayControls* play = nullptr;
     QAction* runAfterOpenItem = nullptr;
     std::array<QAction*, MaxZoom> zoomItems{};
     QAction* fullScreenItem = nullptr;

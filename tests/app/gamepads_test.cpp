@@ -2,9 +2,12 @@
 #include <SDL.h>
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "app/options_form.h"
+#include "app/play_controls.h"
 #include "core/input/keyboard_mouse.h"
 #include "core/record/machine_state.h"
 #include "tests/app/app_fixture.h"
@@ -17,6 +20,8 @@ class GamepadsTest : public QObject {
 private slots:
     void eachPadButtonHoldsItsJoypadButton();
     void padsPluggedInAndOutDriveThePortsInTurn();
+    void padButtonsBoundOnTheControllerPageDriveTheJoypad();
+    void padButtonsFastForwardAndTurbo();
 };
 
 namespace {
@@ -141,6 +146,73 @@ void GamepadsTest::padsPluggedInAndOutDriveThePortsInTurn() {
     QCOMPARE(latches(1)[3], uint8_t{0});
     QTRY_COMPARE(gamepadLabel(app, "P1Gamepad"), QStringLiteral("Second Pad"));
     QCOMPARE(gamepadLabel(app, "P2Gamepad"), QStringLiteral("No gamepad"));
+}
+
+// Bound through the form, a pad button presses the joypad button of its box.
+void GamepadsTest::padButtonsBoundOnTheControllerPageDriveTheJoypad() {
+    AppUnderTest app;
+    VirtualPad pad("Test Pad");
+    app.command("Options1")->trigger();
+    auto& options = *app.window().findChild<app::TOptionsForm*>("OptionsForm");
+    options.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&options));
+    auto box = [&](const char* name) { return options.findChild<QLineEdit*>(name); };
+    QCOMPARE(box("P1PadA")->text(), QStringLiteral("a"));
+    box("P1PadA")->setFocus();
+    QTRY_VERIFY(box("P1PadA")->hasFocus());
+    pad.button(SDL_CONTROLLER_BUTTON_Y, true);
+    QTRY_COMPARE(box("P1PadA")->text(), QStringLiteral("y"));  // the form's refresh takes the new press
+    // Held on into the next box, the button binds nothing more.
+    box("P1PadB")->setFocus();
+    QTest::qWait(250);
+    QCOMPARE(box("P1PadB")->text(), QStringLiteral("x"));
+    app.host.pumpMessages();
+    QCOMPARE(latches(0)[ButtonA], uint8_t{1});
+    pad.button(SDL_CONTROLLER_BUTTON_Y, false);
+    pad.button(SDL_CONTROLLER_BUTTON_A, true);
+    app.host.pumpMessages();
+    QCOMPARE(latches(0)[ButtonA], uint8_t{0});  // the lower face button is free now
+
+    // Delete leaves A without a button; Defaults puts the standard layout back.
+    QTest::keyClick(box("P1PadA"), Qt::Key_Delete);
+    QCOMPARE(box("P1PadA")->text(), QStringLiteral("-"));
+    options.findChild<QPushButton*>("P1Defaults")->click();
+    QCOMPARE(box("P1PadA")->text(), QStringLiteral("a"));
+    app.host.pumpMessages();
+    QCOMPARE(latches(0)[ButtonA], uint8_t{1});
+    QVERIFY(options.isVisible());
+}
+
+// The right shoulder fast-forwards; the right and upper face buttons are
+// Turbo A and B, down on every other frame.
+void GamepadsTest::padButtonsFastForwardAndTurbo() {
+    AppUnderTest app;
+    app.command("LimitSpeed1")->trigger();  // on again
+    VirtualPad pad("Test Pad");
+    pad.button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
+    app.host.pumpMessages();
+    QVERIFY(!app.host.paced());
+    pad.button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
+    app.host.pumpMessages();
+    QVERIFY(app.host.paced());
+
+    const struct {
+        SDL_GameControllerButton button;
+        int latch;
+    } turbos[] = {{SDL_CONTROLLER_BUTTON_B, ButtonA}, {SDL_CONTROLLER_BUTTON_Y, ButtonB}};
+    for (const auto& turbo : turbos) {
+        pad.button(turbo.button, true);
+        std::vector<uint8_t> seen;
+        for (uint64_t frame = 10; frame < 14; ++frame) {
+            machine.frame.framesCompleted = frame;
+            app.host.pumpMessages();
+            seen.push_back(latches(0)[turbo.latch]);
+        }
+        QCOMPARE(seen, std::vector<uint8_t>({1, 0, 1, 0}));
+        pad.button(turbo.button, false);
+        app.host.pumpMessages();
+        QCOMPARE(latches(0)[turbo.latch], uint8_t{0});
+    }
 }
 
 }  // namespace varkel::test

@@ -14,6 +14,8 @@
 #include "app/about_window.h"
 #include "app/form_style.h"
 #include "app/options_form.h"
+#include "app/play_controls.h"
+#include "app/start_form.h"
 #include "app/up_down_control.h"
 #include "core/record/machine_state.h"
 #include "tests/app/app_fixture.h"
@@ -29,6 +31,7 @@ private slots:
     void escapeEnterAndTabInAKeyEditNeitherBindNorClose_data();
     void escapeEnterAndTabInAKeyEditNeitherBindNorClose();
     void defaultsPutBackTheKeysOfItsOwnPage();
+    void playKeyBoxesBindAndTheFastForwardBoxTakesTab();
     void eachCaptionSitsOverOrBesideItsOwnEditAtAnyFont();
     void deviceTypesAreTakenWhenTheFormIsHidden();
     void port2PageShowsTheControlsOfTheChosenDevice();
@@ -135,6 +138,48 @@ void OptionsFormTest::defaultsPutBackTheKeysOfItsOwnPage() {
     child<QPushButton>(options.form, "P2Defaults")->click();
     QCOMPARE(machine.settings.KeyBindings[BindPort2A + int{ButtonUp}], uint32_t{0x55});
     QCOMPARE(child<QLineEdit>(options.form, "P2Up")->text(), QStringLiteral("U (85)"));
+}
+
+void OptionsFormTest::playKeyBoxesBindAndTheFastForwardBoxTakesTab() {
+    OptionsUnderTest options;
+    app::PlayKeys& keys = options.app.window().playControls().keys;
+    const struct {
+        const char* box;
+        const char* shows;
+    } shown[] = {
+        {"FastForwardKey", "Tab (9)"}, {"FrameAdvanceKey", "\\ (220)"}, {"P1TurboA", "A (65)"}, {"P1TurboB", "S (83)"},
+        {"P2TurboA", "-"},  {"P1PadA", "a"}, {"P1PadSelect", "back"}, {"P2PadRight", "dpright"},
+        {"P1PadTurboA", "b"}, {"P2PadTurboB", "y"}, {"FastForwardPad", "rightshoulder"},
+    };
+    for (const auto& entry : shown) QCOMPARE(child<QLineEdit>(options.form, entry.box)->text(), QString::fromLatin1(entry.shows));
+
+    options.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&options.form));
+    auto* fastForward = child<QLineEdit>(options.form, "FastForwardKey");
+    fastForward->setFocus();
+    QTRY_VERIFY(fastForward->hasFocus());
+    QTest::keyClick(fastForward, Qt::Key_F);
+    QCOMPARE(keys.fastForward, uint32_t{70});
+    QCOMPARE(fastForward->text(), QStringLiteral("F (70)"));
+    QTest::keyClick(fastForward, Qt::Key_Tab);  // binds, and the focus stays
+    QCOMPARE(keys.fastForward, uint32_t{9});
+    QVERIFY(fastForward->hasFocus());
+
+    auto* turboB = child<QLineEdit>(options.form, "P2TurboB");
+    turboB->setFocus();
+    QTRY_VERIFY(turboB->hasFocus());
+    QTest::keyClick(turboB, Qt::Key_Tab);  // any other box moves on
+    QCOMPARE(keys.turboB[1], app::PlayKeys::NoKey);
+    QVERIFY(!turboB->hasFocus());
+    QTest::keyClick(turboB, Qt::Key_G);
+    QCOMPARE(keys.turboB[1], uint32_t{'G'});
+    QTest::keyClick(child<QLineEdit>(options.form, "FrameAdvanceKey"), Qt::Key_N);
+    child<QPushButton>(options.form, "P2Defaults")->click();
+    QCOMPARE(keys.turboB[1], app::PlayKeys::NoKey);
+    QCOMPARE(turboB->text(), QStringLiteral("-"));
+    QCOMPARE(keys.frameAdvance, uint32_t{'N'});  // page 1 keeps its keys
+    child<QPushButton>(options.form, "P1Defaults")->click();
+    QCOMPARE(keys.frameAdvance, uint32_t{0xDC});
 }
 
 void OptionsFormTest::eachCaptionSitsOverOrBesideItsOwnEditAtAnyFont() {
