@@ -268,7 +268,9 @@ QLayout* TOptionsForm::buildGamepadLine(int port) {
 QGroupBox* TOptionsForm::buildPlayGroup(int port) {
     auto* box = named<QGroupBox>(portName(port, "PlayGroup"), QStringLiteral("Turbo"));
     auto* grid = new QGridLayout(box);
-    int row = 0;
+    grid->addWidget(new QLabel(QStringLiteral("Key")), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Gamepad")), 0, 2);
+    int row = 1;
     auto addRow = [&](const char* caption, QWidget* key, QWidget* pad) {
         grid->addWidget(new QLabel(QString::fromLatin1(caption)), row, 0);
         grid->addWidget(key, row, 1);
