@@ -18,6 +18,7 @@
 #include "app/play_controls.h"
 #include "app/state_menu.h"
 #include "app/up_down_control.h"
+#include "app/window_fit.h"
 #include "core/input/keyboard_mouse.h"
 #include "core/machine/cartridge_loader.h"
 #include "core/machine/frame_loop.h"
@@ -32,10 +33,6 @@ namespace varkel::app {
 
 namespace {
 
-// At 1x the client area is 260 x 266: the 256 x 240 picture box, a strip of
-// 4 pixels at its right and one of 26 below it for the frame-skip controls.
-constexpr int ReservedRight = 4;
-constexpr int ReservedBottom = 26;
 constexpr int ControlsAboveBottom = 24;
 constexpr uint32_t NoShortcut = 0;
 // Shortcuts as key codes (see platform::shortcutFromKeyCode).
@@ -76,9 +73,7 @@ TStartFrm::~TStartFrm() {
     host.attachWindow(nullptr, nullptr, {});
 }
 
-QSize TStartFrm::clientSizeAt(int zoom) {
-    return {PictureWidth * zoom + ReservedRight, PictureRows * zoom + ReservedBottom};
-}
+QSize TStartFrm::clientSizeAt(int zoom, qreal devicePixelRatio) { return app::clientSizeAt(zoom, devicePixelRatio); }
 
 void TStartFrm::setCompanions(TAboutWindow* aboutWindow, TOptionsForm* optionsForm) {
     about = aboutWindow;
@@ -219,10 +214,36 @@ void TStartFrm::placeControls() {
 
 // The window takes the size that shows the picture at the zoom; the menu bar
 // may wrap at a narrow width, so its height is asked for that width.
+// A window that grows past the screen's free area moves back onto it.
 void TStartFrm::fitWindowToZoom() {
-    const QSize client = clientSizeAt(zoomFactor);
+    const QSize client = clientSizeAt(zoomFactor, devicePixelRatio());
     const int menuHeight = menuBar()->isHidden() ? 0 : menuBar()->heightForWidth(client.width());
+    const QSize frameMargins = frameGeometry().size() - geometry().size();
     resize(client.width(), client.height() + menuHeight);
+    if (QScreen* screen = this->screen()) {
+        const QPoint kept = keptOnScreen(QRect(pos(), size() + frameMargins), screen->availableGeometry());
+        if (kept != pos()) move(kept);
+    }
+}
+
+// The View scales whose window would not fit the screen's free area are
+// greyed out (1x stays); the menu bar is counted at its widest window.
+void TStartFrm::updateZoomLimits() {
+    QScreen* screen = this->screen();
+    if (!screen) return;
+    const qreal ratio = devicePixelRatio();
+    const int menuHeight = menuBar()->heightForWidth(clientSizeAt(MaxZoom, ratio).width());
+    const QSize decorations = frameGeometry().size() - geometry().size() + QSize(0, menuHeight);
+    const int largest = largestFittingZoom(screen->availableGeometry().size(), decorations, ratio, MaxZoom);
+    for (int zoom = 1; zoom <= MaxZoom; ++zoom) zoomItems[zoom - 1]->setEnabled(zoom <= largest);
+}
+
+// The limits follow the window to another screen and the screen's free area
+// (a panel added, the resolution changed).
+void TStartFrm::watchScreen(QScreen* screen) {
+    disconnect(screenWatch);
+    if (screen) screenWatch = connect(screen, &QScreen::availableGeometryChanged, this, &TStartFrm::updateZoomLimits);
+    updateZoomLimits();
 }
 
 void TStartFrm::centreOnScreen() {
@@ -374,6 +395,8 @@ void TStartFrm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (startUpQueued || event->spontaneous()) return;
     startUpQueued = true;
+    connect(windowHandle(), &QWindow::screenChanged, this, &TStartFrm::watchScreen);
+    watchScreen(screen());
     fitWindowToZoom();
     centreOnScreen();
     // Right after the show has finished: the start-up may open a modal box,
@@ -394,6 +417,7 @@ void TStartFrm::changeEvent(QEvent* event) {
 
 void TStartFrm::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    updateZoomLimits();  // the frame's margins are known once the window manager framed it
     ActivateForm();
 }
 

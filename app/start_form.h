@@ -12,6 +12,7 @@
 class QAction;
 class QKeyEvent;
 class QMenu;
+class QScreen;
 
 namespace varkel::app {
 
@@ -36,7 +37,7 @@ public:
     int zoom() const { return zoomFactor; }
     PlayControls& playControls() const { return *play; }
     // The client area that shows the picture at a zoom, with the controls below it.
-    static QSize clientSizeAt(int zoom);
+    static QSize clientSizeAt(int zoom, qreal devicePixelRatio = 1.0);
 
     void FileOpenClick();
     void FileExitClick();
@@ -83,6 +84,8 @@ private:
     void placeControls();
     void centreOnScreen();
     void fitWindowToZoom();
+    void updateZoomLimits();
+    void watchScreen(QScreen* screen);
     void showFullScreenLayout(bool fullScreen);
     void showStoppedTitle();
     bool routeKey(QObject* watched, QKeyEvent* event);
@@ -106,6 +109,7 @@ private:
     int zoomFactor = 1;
     bool maximisedBeforeFullScreen = false;
     QByteArray geometryBeforeFullScreen;
+    QMetaObject::Connection screenWatch;
     bool cartridgeLoaded = false;
     QSet<uint32_t> routedKeys;  // down at the keyboard map, waiting for their key-up
     bool startUpQueued = false;

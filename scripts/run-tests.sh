@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds and runs every test twice: a normal Release build, then the core and
-# its tests under AddressSanitizer + UndefinedBehaviorSanitizer, where any
-# report fails the run. Then a clang build fuzzes the cartridge and state
-# loaders and the machine for about 60 seconds in all (scripts/run-fuzz.sh); a
-# finding fails the run.
+# Builds everything (the program, the tests, the benchmarks) and runs every
+# test twice: a normal Release build, then the core and its tests under
+# AddressSanitizer + UndefinedBehaviorSanitizer, where any report fails the
+# run. Then a clang build fuzzes the cartridge and state loaders and the
+# machine for about 60 seconds in all (scripts/run-fuzz.sh); a finding fails
+# the run. At the end it says how many tests the normal build skipped, and why.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -19,3 +20,4 @@ UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 
 bash scripts/run-fuzz.sh 60
+bash scripts/report-skips.sh build

@@ -30,6 +30,15 @@ const TestHome& testHome() {
     return home;
 }
 const TestHome& homeAtStart = testHome();
+
+// The plain offscreen platform's screen (800 x 800) holds no window at 3x or
+// 4x: the tests get a 1920 x 1080 one, set before main like the home folder.
+const bool fullHdScreen = [] {
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" VARKEL_TEST_SCREENS_DIR "/full-hd.json");
+    }
+    return true;
+}();
 }  // namespace
 
 QString testHomeFolder() { return testHome().folder.path(); }
