@@ -35,6 +35,8 @@ public:
     int zoom() const { return zoomFactor; }
     // The client area that shows the picture at a zoom, with the controls below it.
     static QSize clientSizeAt(int zoom);
+    // A short line over the picture for two seconds, never into it.
+    void showMessage(const QString& text) { surface->showMessage(text); }
 
     void FileOpenClick();
     void FileExitClick();

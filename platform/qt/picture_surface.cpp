@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/qt/message_overlay.h"
+
 namespace varkel::platform {
 
 namespace {
@@ -50,6 +52,11 @@ void PictureSurface::setReservedStrips(int right, int bottom) {
 void PictureSurface::setFullScreen(bool newFullScreen) {
     fullScreen = newFullScreen;
     update();
+}
+
+void PictureSurface::showMessage(const QString& text) {
+    if (!messages) messages = new MessageOverlay(this);
+    messages->showMessage(text);
 }
 
 int PictureSurface::largestScale(QSize area, QSize picture) {
