@@ -17,9 +17,12 @@
 #include <bit>
 
 #include "app/form_style.h"
+#include "app/messages.h"
 #include "app/up_down_control.h"
 #include "core/input/game_genie.h"
 #include "core/machine/user_settings.h"
+#include "core/record/machine_state.h"
+#include "platform/host.h"
 #include "platform/qt/key_codes.h"
 #include "platform/sdl/audio_output.h"
 #include "platform/sdl/gamepads.h"
@@ -420,10 +423,15 @@ void TOptionsForm::FormHide() {
     refreshTimer.stop();
     takeDeviceTypes();
     setAutomaticFrameSkip(automaticMode->isChecked(), automaticMaximumControl->position());
+    const QStringList typed = gameGenieMemo->toPlainText().split(u'\n');
     std::vector<std::string> lines;
-    for (const QString& line : gameGenieMemo->toPlainText().split(u'\n')) lines.push_back(line.toStdString());
+    for (const QString& line : typed) lines.push_back(line.toStdString());
+    const int codesBefore = machine.genie.genieCodeCount;
+    const std::vector<std::string> taken = decodeGenieCodes(lines);
     QStringList shown;
-    for (const std::string& line : decodeGenieCodes(lines)) shown << QString::fromStdString(line);
+    for (const std::string& line : taken) shown << QString::fromStdString(line);
+    const QString message = genieCodesMessage(typed, taken, codesBefore);
+    if (!message.isEmpty()) platform::host().showMessage(message.toStdString());
     gameGenieMemo->setPlainText(shown.join(u'\n'));
 }
 

@@ -38,6 +38,8 @@ public:
     PlayControls& playControls() const { return *play; }
     // The client area that shows the picture at a zoom, with the controls below it.
     static QSize clientSizeAt(int zoom, qreal devicePixelRatio = 1.0);
+    // A short line over the picture for two seconds, never into it.
+    void showMessage(const QString& text) { surface->showMessage(text); }
 
     void FileOpenClick();
     void FileExitClick();

@@ -1,7 +1,10 @@
 #include "app/state_menu.h"
 
 #include <QActionGroup>
+#include <QDateTime>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QWidget>
 #include <algorithm>
@@ -9,6 +12,7 @@
 
 #include "core/record/machine_state.h"
 #include "core/machine/state_commands.h"
+#include "platform/host.h"
 #include "platform/qt/key_codes.h"
 
 namespace varkel::app {
@@ -30,6 +34,20 @@ int slotOfKey(uint32_t keyCode) {
 bool boundToJoypad(uint32_t keyCode) {
     const uint32_t* bindings = machine.settings.KeyBindings;
     return std::find(bindings, bindings + KeyBindingCount, keyCode) != bindings + KeyBindingCount;
+}
+
+// When the slot's file of this cartridge was written; invalid when there is none.
+QDateTime slotSavedAt(int slot) {
+    const std::string path = stateSlotFileName(slot);
+    if (path.empty()) return {};
+    const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(path)));
+    return file.isFile() ? file.lastModified() : QDateTime();
+}
+
+// Today's saves by their time, older ones with their date.
+QString savedText(const QDateTime& at) {
+    const bool today = at.date() == QDate::currentDate();
+    return QStringLiteral("saved ") + at.toString(today ? QStringLiteral("HH:mm:ss") : QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
 QAction* addItem(QMenu* menu, const char* name, const QString& caption) {
@@ -66,6 +84,18 @@ void StateMenu::addSlotMenu(QMenu* emulation) {
         slotItems[slot] = item;
     }
     slotItems[selectedStateSlot()]->setChecked(true);
+    connect(slotMenu, &QMenu::aboutToShow, this, &StateMenu::markSlots);
+}
+
+// The slots that hold a state of this cartridge say when it was saved (after
+// the tab, where the style puts it in a column of its own).
+void StateMenu::markSlots() {
+    for (int slot = 0; slot < StateSlotCount; ++slot) {
+        const QDateTime saved = slotSavedAt(slot);
+        QString caption = QStringLiteral("&%1").arg(slot);
+        if (saved.isValid()) caption += u'\t' + savedText(saved);
+        slotItems[slot]->setText(caption);
+    }
 }
 
 // A loaded state brings its own timing mode: the CPU Mode items show the
@@ -81,9 +111,17 @@ void StateMenu::followTimingMode(QMenu* emulation) {
     });
 }
 
+// The message says what the slot holds (nothing to say without a cartridge).
 void StateMenu::selectSlot(int slot) {
     selectStateSlot(slot);
-    slotItems[selectedStateSlot()]->setChecked(true);
+    const int chosen = selectedStateSlot();
+    slotItems[chosen]->setChecked(true);
+    QString message = QStringLiteral("State slot %1").arg(chosen);
+    if (!stateSlotFileName(chosen).empty()) {
+        const QDateTime saved = slotSavedAt(chosen);
+        message += QStringLiteral(": ") + (saved.isValid() ? savedText(saved) : QStringLiteral("empty"));
+    }
+    platform::host().showMessage(message.toStdString());
 }
 
 bool StateMenu::keyDown(uint32_t keyCode) {
@@ -93,6 +131,7 @@ bool StateMenu::keyDown(uint32_t keyCode) {
         return true;
     }
     if (keyCode == KeyBackspace) {
+        if (machine.run.running) platform::host().showMessage("Rewinding");  // a held key repeats it
         setRewinding(true);
         return true;
     }

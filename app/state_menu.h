@@ -10,7 +10,8 @@ namespace varkel::app {
 
 // The Emulation menu's save states: "Save State" (F5), "Load State" (F7) and
 // "State Slot" 0-9, the keys 0-9 that choose the slot, and Backspace held to
-// rewind. A key that a joypad binding uses stays the joypad's.
+// rewind. A key that a joypad binding uses stays the joypad's. The slot menu
+// marks the slots that hold a state of this cartridge.
 class StateMenu : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +27,7 @@ protected:
 
 private:
     void addSlotMenu(QMenu* emulation);
+    void markSlots();
     void followTimingMode(QMenu* emulation);
 
     QAction* slotItems[10] = {};

@@ -25,6 +25,9 @@ public:
     // A short report of what a command did, shown in the caption for a while
     // (the frame-rate caption waits meanwhile).
     virtual void showNotice(std::string_view caption) { setCaption(caption); }
+    // A short line of news that needs no answer, shown over the picture for
+    // a moment (never into it); a host without a picture lets it pass.
+    virtual void showMessage(std::string_view) {}
     // A state or a rewind step put back a timing mode or Game Genie codes
     // other than those in force: the host shows the machine's own (the CPU
     // Mode items, the Options form's codes).

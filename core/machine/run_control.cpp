@@ -14,6 +14,7 @@
 #include "core/record/machine_state.h"
 #include "core/mappers/board_registry.h"
 #include "core/ppu/display_output.h"
+#include "core/ppu/screenshot.h"
 #include "core/state/rewind.h"
 #include "core/machine/state_commands.h"
 #include "platform/host.h"
@@ -123,11 +124,18 @@ void runCpu() {
         nextScanline();
     }
     leaveRunLoop();
+    // A shot asked for after the last drawn frame is of the picture the run leaves on screen.
+    if (!inRunLoop()) serveScreenshotRequest();
 }
 
 void requestStop() { machine.run.running = 0; }
 void resumeInterruptedRun() { machine.run.running = 1; }
-void requestScreenshot() { machine.display.screenshotRequested = 1; }
+// A running emulation writes its next drawn frame; a stopped one the picture
+// on screen, at once, since no frame may come for a long time.
+void requestScreenshot() {
+    machine.display.screenshotRequested = 1;
+    if (!inRunLoop()) serveScreenshotRequest();
+}
 
 void startCpuAt(uint16_t pc, uint8_t stackPointer, uint8_t status) {
     machine.cpu.PC = pc;

@@ -18,7 +18,9 @@ void requestStop();
 // A command that a running emulation's message pump called, and that stopped
 // it (File/Open), lets the run go on when the command returns.
 void resumeInterruptedRun();
-// Tools/Take Screenshot: the next drawn frame goes to the screenshot file.
+// Tools/Take Screenshot: while running, the next drawn frame goes to the
+// screenshot file (the picture a stop leaves on screen, if none is drawn
+// before); while stopped, the picture on screen goes there at once.
 void requestScreenshot();
 // Starts the CPU at `pc` with the stack pointer and status given, as a test
 // program's automation mode asks (nestest's at $C000).

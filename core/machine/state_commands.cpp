@@ -42,13 +42,15 @@ std::string loadedNotice(uint16_t linesBefore) {
     return slotNotice(isPalTiming() ? "loaded (PAL)" : "loaded (NTSC)");
 }
 
+// An empty slot is no fault, only news: the game goes on, and no box stops it.
 void loadSlot() {
     const std::string path = stateSlotFileName(slot);
     std::string message = "No cartridge is loaded.";
     const uint16_t linesBefore = machine.timing.linesPerFrame;
     if (!path.empty() && !platform::BinaryFile::exists(path.c_str())) {
-        message = "State slot " + std::to_string(slot) + " is empty.";
-    } else if (!path.empty() && loadStateFile(path.c_str(), message)) {
+        return platform::host().showMessage("State slot " + std::to_string(slot) + " is empty");
+    }
+    if (!path.empty() && loadStateFile(path.c_str(), message)) {
         return platform::host().showNotice(loadedNotice(linesBefore));
     }
     platform::host().messageBox(message, "Error: Load State");
@@ -95,6 +97,7 @@ void atFrameBoundary() {
 }
 
 void enterRunLoop() { ++runLoopDepth; }
+bool inRunLoop() { return runLoopDepth > 0; }
 
 void leaveRunLoop() {
     --runLoopDepth;

@@ -28,5 +28,8 @@ bool rewinding();
 void atFrameBoundary();
 void enterRunLoop();
 void leaveRunLoop();
+// Whether a command runs inside a frame's message pump, with the rest of
+// that frame still to come.
+bool inRunLoop();
 
 }  // namespace varkel

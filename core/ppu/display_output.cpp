@@ -49,10 +49,7 @@ void showPicture() {
     if (platform::host().needsPixels()) convertPicture();
     platform::host().showPicture(machine.frameBuffer.pixels, machine.frameBuffer.bytesPerPixel, visible,
                                  8 - (visible - 224) / 2);
-    if (machine.display.screenshotRequested) {
-        writeScreenshot();
-        machine.display.screenshotRequested = 0;
-    }
+    serveScreenshotRequest();
 }
 
 }  // namespace varkel

@@ -53,8 +53,13 @@ bool saveBmp(const char* path, int rows, RowFiller fillRow, std::string& error) 
     return platform::BinaryFile::replaceWhole(path, bmpImage, BmpHeaderSize + BmpRowBytes * rows, error);
 }
 
+// A host that looks at the pixels was handed the frame buffer as it stands:
+// that is the picture on screen, even when the rows have moved on since (a
+// run stopped in mid-frame, run-ahead's hidden frames).
+bool frameBufferIsShown() { return platform::host().needsPixels() && machine.renderer.rowsConverted; }
+
 bool saveFrameBufferBmp(int rows, std::string& error) {
-    convertPicture();
+    if (!frameBufferIsShown()) convertPicture();
     const uint8_t* pixels = machine.frameBuffer.pixels;
     if (machine.frameBuffer.bytesPerPixel == 3) {
         return saveBmp(ScreenshotFileName, rows,
@@ -77,11 +82,17 @@ void writeScreenshot() {
         return;
     }
     std::string error;
-    if (!saveFrameBufferBmp(machine.timing.visibleLines, error)) {
-        platform::host().messageBox("The screenshot could not be saved as " + std::string(ScreenshotFileName) + ": " +
-                                        error,
-                                    "Varkel Error");
+    if (saveFrameBufferBmp(machine.timing.visibleLines, error)) {
+        return platform::host().showMessage("Screenshot saved: " + std::string(ScreenshotFileName));
     }
+    platform::host().messageBox("The screenshot could not be saved as " + std::string(ScreenshotFileName) + ": " + error,
+                                "Varkel Error");
+}
+
+void serveScreenshotRequest() {
+    if (!machine.display.screenshotRequested) return;
+    writeScreenshot();
+    machine.display.screenshotRequested = 0;
 }
 
 void pictureRowBgr(int y, uint8_t* out) {

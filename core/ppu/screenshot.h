@@ -14,6 +14,8 @@ constexpr int BmpRowBytes = PictureWidth * 3;
 // working directory from the frame buffer in 8-bit or 24-bit depth; other
 // depths, and a file that cannot be written, end in an error box.
 void writeScreenshot();
+// Writes a requested screenshot and ends the request, whatever came of it.
+void serveScreenshotRequest();
 
 // Row y of the picture as the renderer drew it, whatever the display depth:
 // 256 pixels of blue, green, red.

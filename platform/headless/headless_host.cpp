@@ -35,6 +35,8 @@ void HeadlessHost::setCaption(std::string_view newCaption) { caption = newCaptio
 
 void HeadlessHost::showNotice(std::string_view notice) { notices.emplace_back(notice); }
 
+void HeadlessHost::showMessage(std::string_view text) { shownMessages.emplace_back(text); }
+
 void HeadlessHost::timingOrCodesRestored() { ++timingOrCodesRestorations; }
 
 void HeadlessHost::setFrameSkipControl(int position) { frameSkipControl = position; }

@@ -24,6 +24,7 @@ public:
     std::optional<std::string> chooseCartridgeFile(std::string_view filter) override;
     void setCaption(std::string_view caption) override;
     void showNotice(std::string_view caption) override;
+    void showMessage(std::string_view text) override;
     void timingOrCodesRestored() override;
     void setFrameSkipControl(int position) override;
     uint64_t paceFrame(int framesPerSecond) override;
@@ -46,6 +47,7 @@ public:
 
     std::vector<Message> messages;
     std::vector<std::string> notices;
+    std::vector<std::string> shownMessages;  // the lines over the picture
     int timingOrCodesRestorations = 0;
     std::string caption;
     std::string lastDialogFilter;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/qt/picture_scaler.h"
+#include "platform/qt/message_overlay.h"
 
 namespace varkel::platform {
 
@@ -51,6 +52,11 @@ void PictureSurface::setReservedStrips(int right, int bottom) {
 void PictureSurface::setFullScreen(bool newFullScreen) {
     fullScreen = newFullScreen;
     update();
+}
+
+void PictureSurface::showMessage(const QString& text) {
+    if (!messages) messages = new MessageOverlay(this);
+    messages->showMessage(text);
 }
 
 int PictureSurface::largestScale(QSize area, QSize picture) {

@@ -6,6 +6,8 @@
 
 namespace varkel::platform {
 
+class MessageOverlay;
+
 // The main window's client area: it keeps the last picture the emulator
 // showed and draws it at its row, so a repaint never loses it. The picture is
 // scaled by whole numbers of device pixels with square pixels: in a window,
@@ -38,6 +40,9 @@ public:
     // A point of the surface in the coordinates of the 1:1 window.
     QPoint windowPoint(QPoint surfacePoint) const;
 
+    // A short line of news over the picture for two seconds (see MessageOverlay).
+    void showMessage(const QString& text);
+
     // The largest whole-number scale (at least 1) at which `picture` fits `area`.
     static int largestScale(QSize area, QSize picture);
     // Device pixels per console pixel for a View zoom on a screen of
@@ -63,6 +68,7 @@ private:
     int reservedRight = 0;
     int reservedBottom = 0;
     bool fullScreen = false;
+    MessageOverlay* messages = nullptr;  // made at the first message
 };
 
 }  // namespace varkel::platform

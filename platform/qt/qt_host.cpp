@@ -19,6 +19,7 @@ constexpr uint64_t CounterFrequency = 10'000'000;
 constexpr qint64 NanosecondsPerCount = 1'000'000'000 / CounterFrequency;
 constexpr int PaletteSize = 256;
 constexpr int NoticeMilliseconds = 2000;
+constexpr std::string_view NoticePrefix = "Varkel - ";  // the title's, needless over the picture
 
 QString fromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -104,8 +105,13 @@ void QtHost::setCaption(std::string_view caption) {
     }
 }
 
+void QtHost::showMessage(std::string_view text) {
+    if (surface) surface->showMessage(fromView(text));
+}
+
 void QtHost::showNotice(std::string_view caption) {
     if (!window) return;
+    showMessage(caption.starts_with(NoticePrefix) ? caption.substr(NoticePrefix.size()) : caption);
     if (!noticeShowing) captionUnderNotice = window->windowTitle();
     noticeShowing = true;
     window->setWindowTitle(fromView(caption));

@@ -45,6 +45,8 @@ public:
     void setCaption(std::string_view caption) override;
     // Shown for two seconds; captions set meanwhile wait until it goes.
     void showNotice(std::string_view caption) override;
+    // Over the picture; a notice shows there too, without the program's name.
+    void showMessage(std::string_view text) override;
     void timingOrCodesRestored() override;
     void setFrameSkipControl(int position) override;
     uint64_t paceFrame(int framesPerSecond) override;

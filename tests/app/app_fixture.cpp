@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "core/record/machine_state.h"
+#include "platform/qt/message_overlay.h"
 #include "tests/support/cartridge_file.h"
 
 namespace varkel::test {
@@ -81,6 +82,11 @@ AppUnderTest::~AppUnderTest() {
 
 QAction* AppUnderTest::command(const char* name) const {
     return window().findChild<QAction*>(QString::fromLatin1(name));
+}
+
+QString AppUnderTest::shownMessage() const {
+    const auto* overlay = window().clientArea()->findChild<platform::MessageOverlay*>();
+    return overlay && overlay->isVisible() ? overlay->message() : QString();
 }
 
 void AppUnderTest::open(const std::filesystem::path& path) {

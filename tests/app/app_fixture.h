@@ -68,6 +68,8 @@ public:
     // (or after a few seconds, which fails the test).
     bool runUntil(const std::function<bool(uint64_t frame)>& step);
     void destroyProgram() { program.reset(); }
+    // The line of news over the picture; empty while none shows.
+    QString shownMessage() const;
 
     DepthHost host;
     ModalAnswerer answerer;

@@ -510,9 +510,15 @@ void MainWindowTest::screenshotAtDepth24WritesSnapshotBmp() {
         QCOMPARE(machine.frameBuffer.bytesPerPixel, uint8_t{3});
         QVERIFY(app.answerer.boxes.empty());  // every depth starts without a warning
         app.openLoopCartridge(folder, false);
-        QTest::keyClick(&app.window(), Qt::Key_F4, Qt::ControlModifier);
-        QCOMPARE(machine.display.screenshotRequested, uint8_t{1});
-        app.runUntil([](uint64_t) { return machine.display.screenshotRequested == 0; });
+        bool waitedForADrawnFrame = false;  // while running
+        app.runUntil([&](uint64_t frame) {
+            if (frame == 2) {
+                QTest::keyClick(&app.window(), Qt::Key_F4, Qt::ControlModifier);
+                waitedForADrawnFrame = machine.display.screenshotRequested == 1;
+            }
+            return frame > 2 && machine.display.screenshotRequested == 0;
+        });
+        QVERIFY(waitedForADrawnFrame);
         QCOMPARE(app.window().clientArea()->picture().format(), QImage::Format_BGR888);
         QCOMPARE(app.window().clientArea()->pictureY(), 8);
     }

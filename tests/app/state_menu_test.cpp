@@ -1,6 +1,10 @@
 // The save-state commands of the main window: F5, F7, the slot menu and its
 // keys, and Backspace for rewinding.
+#include <QDateTime>
+#include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <filesystem>
@@ -21,6 +25,7 @@ private slots:
     void digitKeysChooseTheSlotUnlessAJoypadUsesThem();
     void backspaceRewindsWhileHeld();
     void aLoadedStateShowsItsTimingAndCodes();
+    void theSlotMenuMarksTheSlotsThatHoldAState();
 };
 
 void StateMenuTest::f5SavesAndF7LoadsWhileRunning() {
@@ -34,11 +39,11 @@ void StateMenuTest::f5SavesAndF7LoadsWhileRunning() {
         if (frame == 4) {
             titles << app.window().windowTitle();
             app.host.setCaption("Varkel - FPS: 60, Skip: 1");  // waits while the notice shows
-            titles << app.window().windowTitle();
+            titles << app.window().windowTitle() << app.shownMessage();
         }
         return frame == 4;
     }));
-    QCOMPARE(titles, QStringList({"Varkel - State 2 saved", "Varkel - State 2 saved"}));
+    QCOMPARE(titles, QStringList({"Varkel - State 2 saved", "Varkel - State 2 saved", "State 2 saved"}));
     QVERIFY(std::filesystem::exists(folder.path("loop.st2")));
 
     machine.bus.WorkRam[0x10] = 0x77;  // something the state does not hold
@@ -51,11 +56,41 @@ void StateMenuTest::f5SavesAndF7LoadsWhileRunning() {
     QCOMPARE(machine.bus.WorkRam[0x10], uint8_t{0});
     QCOMPARE(titleAfterLoad, QStringLiteral("Varkel - State 2 loaded"));
 
-    // Stopped, on a slot never saved: a message, and nothing else happens.
+    // Stopped, on a slot never saved: a line over the picture, no box, and
+    // nothing else happens.
     app.command("Slot6")->trigger();
+    const QString titleBefore = app.window().windowTitle();
     app.command("LoadState1")->trigger();
-    QCOMPARE(app.answerer.boxes.back().text, QStringLiteral("State slot 6 is empty."));
-    QCOMPARE(app.answerer.boxes.back().caption, QStringLiteral("Error: Load State"));
+    QCOMPARE(app.shownMessage(), QStringLiteral("State slot 6 is empty"));
+    QVERIFY(app.answerer.boxes.empty());
+    QCOMPARE(app.window().windowTitle(), titleBefore);
+}
+
+// The menu marks a slot with its file's time (the date too for an older
+// file); choosing a slot says what it holds.
+void StateMenuTest::theSlotMenuMarksTheSlotsThatHoldAState() {
+    TempDir folder;
+    AppUnderTest app;
+    app.openLoopCartridge(folder, false);
+    auto* slotMenu = app.window().findChild<QMenu*>(QStringLiteral("StateSlot1"));
+    app.command("Slot3")->trigger();
+    QCOMPARE(app.shownMessage(), QStringLiteral("State slot 3: empty"));
+    app.command("SaveState1")->trigger();
+    app.command("Slot5")->trigger();
+    app.command("SaveState1")->trigger();
+    const QString stateFile = QString::fromStdString(folder.path("loop.st5").string());
+    QFile old(stateFile);
+    QVERIFY(old.open(QIODevice::ReadWrite));
+    QVERIFY(old.setFileTime(QDateTime(QDate(2026, 3, 14), QTime(9, 26)), QFileDevice::FileModificationTime));
+    old.close();
+
+    emit slotMenu->aboutToShow();
+    const QRegularExpression today(QStringLiteral("^&3\tsaved [0-9]{2}:[0-9]{2}:[0-9]{2}$"));
+    QVERIFY2(today.match(app.command("Slot3")->text()).hasMatch(), qPrintable(app.command("Slot3")->text()));
+    QCOMPARE(app.command("Slot5")->text(), QStringLiteral("&5\tsaved 2026-03-14 09:26"));
+    QCOMPARE(app.command("Slot4")->text(), QStringLiteral("&4"));
+    QTest::keyClick(app.find<QLineEdit>("ControlBox"), Qt::Key_5);
+    QCOMPARE(app.shownMessage(), QStringLiteral("State slot 5: saved 2026-03-14 09:26"));
 }
 
 // A state saved under PAL with codes in force, loaded under NTSC without

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/machine/frame_loop.h"
+#include "core/machine/run_control.h"
 #include "core/ppu/display_output.h"
 #include "core/ppu/renderer.h"
 #include "core/ppu/screenshot.h"
@@ -187,6 +188,37 @@ TEST_F(DisplayTest, SkippedFramesShowNothingAndKeepTheScreenshotWaiting) {
     EXPECT_FALSE(std::filesystem::exists(ScreenshotFileName));
     presentDrawnFrame();
     EXPECT_EQ(host.pictureCount, 1u);
+    EXPECT_TRUE(std::filesystem::exists(ScreenshotFileName));
+    EXPECT_EQ(machine.display.screenshotRequested, 0);
+}
+
+// Stopped, a shot is written at once, of the picture on screen even when the
+// rows have moved on since (a run stopped in mid-frame). One asked for in a
+// run's last frame, with no frame drawn after it, is written at the stop.
+TEST_F(DisplayTest, AStoppedScreenshotIsThePictureOnScreenAtOnce) {
+    useDepth(3);
+    drawRowStripes();
+    presentDrawnFrame();
+    for (int y = 0; y < 240; ++y) std::memset(pictureColours(y), 0x16, 256);  // drawn since, never shown
+    requestScreenshot();
+    EXPECT_EQ(machine.display.screenshotRequested, 0);
+    const std::vector<uint8_t> bytes = screenshotBytes();
+    ASSERT_EQ(bytes.size(), 54u + 768 * 224);
+    for (int row : {0, 5, 223}) {
+        EXPECT_EQ(bytes[54 + 768 * (223 - row) + 2], NesColourTable[row & 0x3F][0]) << "row " << row << " as shown";
+    }
+    EXPECT_EQ(host.shownMessages, std::vector<std::string>{"Screenshot saved: snapshot.bmp"});
+
+    std::filesystem::remove(ScreenshotFileName);
+    powerOnWithProgram({0x4C, 0x00, 0x80});  // JMP $8000
+    machine.frame.frameSkip = 60;
+    host.onPump = [] {
+        requestScreenshot();
+        EXPECT_FALSE(std::filesystem::exists(ScreenshotFileName)) << "running: waits for a drawn frame";
+        requestStop();
+    };
+    machine.run.running = 1;
+    runCpu();
     EXPECT_TRUE(std::filesystem::exists(ScreenshotFileName));
     EXPECT_EQ(machine.display.screenshotRequested, 0);
 }

@@ -471,9 +471,8 @@ TEST_F(StateSlotTest, SlotsLieBesideTheCartridgeAndAnEmptyOneSaysSo) {
     selectStateSlot(7);
     const std::vector<uint8_t> before = wholeRecord();
     requestStateLoad();
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "State slot 7 is empty.");
-    EXPECT_EQ(host.messages[0].caption, "Error: Load State");
+    EXPECT_TRUE(host.messages.empty()) << "news over the picture, no box to answer";
+    EXPECT_EQ(host.shownMessages, std::vector<std::string>{"State slot 7 is empty"});
     EXPECT_TRUE(wholeRecord() == before);
 }
 
