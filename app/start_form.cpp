@@ -61,6 +61,7 @@ TStartFrm::TStartFrm(platform::QtHost& qtHost) : host(qtHost) {
         toggleRun();
         showStoppedTitle();
     });
+    connect(play, &PlayControls::announced, this, &TStartFrm::showMessage);
     host.attachWindow(this, surface, [this](int position) { frameskipSlider->setPosition(position); });
     // Keys, mouse and exposures are taken from the application's events:
     // whichever child of this window has the focus, its keys are seen.

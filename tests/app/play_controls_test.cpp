@@ -64,7 +64,7 @@ void PlayControlsTest::fastForwardRunsUnpacedAndMuteWhileItsKeyIsHeld() {
     QVERIFY(app.find<QLineEdit>("ControlBox")->hasFocus());  // Tab moved no focus
     typeKey(app.window(), Qt::Key_Tab, true);  // auto-repeat
     QCOMPARE(announced.count(), 1);
-    QCOMPARE(announced.first().first().toString(), QStringLiteral("Fast-forward"));
+    QCOMPARE(app.shownMessage(), QStringLiteral("Fast-forward"));
     typeKey(app.window(), Qt::Key_Tab, false);
     QVERIFY(app.host.paced());
 
