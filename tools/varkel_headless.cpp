@@ -122,8 +122,9 @@ int main(int argc, char** argv) {
 
     platform::HeadlessHost host;
     host.depth = 8 * options->depth;
-    // The checksum and the screenshot come from the renderer's colour rows.
-    host.wantsPixels = false;
+    // The checksum and the screenshot come from the renderer's colour rows:
+    // the display's format is only worth making to count its cost.
+    host.wantsPixels = options->present;
     platform::setHost(host);
     initEmulator();
     setTimingMode(options->pal ? TimingPal : TimingNtsc);
