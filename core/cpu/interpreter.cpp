@@ -14,9 +14,9 @@ namespace {
     VARKEL_ROW(4, X) VARKEL_ROW(5, X) VARKEL_ROW(6, X) VARKEL_ROW(7, X) VARKEL_ROW(8, X) VARKEL_ROW(9, X) \
     VARKEL_ROW(A, X) VARKEL_ROW(B, X) VARKEL_ROW(C, X) VARKEL_ROW(D, X) VARKEL_ROW(E, X) VARKEL_ROW(F, X)
 
-// The single-step road: one 256-way switch.
+// The checked road, every program byte by the address map: one 256-way switch.
 #define VARKEL_CASE(h, l) \
-    case 0x##h##l: runInstruction<0x##h##l, RecordOperand>(c); break;
+    case 0x##h##l: runInstruction<0x##h##l, RecordOperand, false>(c); break;
 
 template <bool RecordOperand>
 VARKEL_ALWAYS_INLINE void dispatch(CpuCore& c) {
@@ -24,6 +24,14 @@ VARKEL_ALWAYS_INLINE void dispatch(CpuCore& c) {
 }
 
 #undef VARKEL_CASE
+
+// One instruction outside the code window, from and back to machine.cpu.
+[[gnu::noinline]] void stepOutsideCodeWindow() {
+    CpuCore c;
+    loadCore(c);
+    dispatch<false>(c);
+    storeCore(c);
+}
 
 }  // namespace
 
@@ -42,18 +50,29 @@ void stepInstruction() {
 }
 
 // Threaded: every instruction ends in its own jump to the next one, which
-// the host's branch predictor learns far better than one shared jump.
+// the host's branch predictor learns far better than one shared jump. Each
+// fetches from the code window; leaving it (a jump, a trapped access, the
+// window's end) costs one reopening, and where it stays closed the
+// instruction takes the checked road.
 #define VARKEL_ADDRESS(h, l) &&opcode##h##l,
-#define VARKEL_HANDLER(h, l)                                                   \
-    opcode##h##l : runInstruction<0x##h##l, false>(c);                       \
-    if (budgetLeft(c)) [[likely]] goto* handlers[programByteAt(c.PC)]; \
-    goto lineDone;
+#define VARKEL_HANDLER(h, l)                                      \
+    opcode##h##l : runInstruction<0x##h##l, false, true>(c);      \
+    if (!budgetLeft(c)) [[unlikely]] goto lineDone;               \
+    if (inCodeWindow(c)) [[likely]] goto* handlers[*codeAtPc(c)]; \
+    goto reopenWindow;
 
 void runScanlineInstructions() {
     static const void* const handlers[256] = {VARKEL_ALL(VARKEL_ADDRESS)};
     CpuCore c;
     loadCore(c);
-    if (budgetLeft(c)) goto* handlers[programByteAt(c.PC)];
+    if (!budgetLeft(c)) goto lineDone;
+reopenWindow:
+    openCodeWindow(c);
+    if (inCodeWindow(c)) [[likely]] goto* handlers[*codeAtPc(c)];
+    storeCore(c);
+    stepOutsideCodeWindow();
+    loadCore(c);
+    if (budgetLeft(c)) goto reopenWindow;
     goto lineDone;
     VARKEL_ALL(VARKEL_HANDLER)
 lineDone:
