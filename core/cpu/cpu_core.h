@@ -35,22 +35,11 @@ namespace varkel {
 // below the budget the copy was loaded with.
 constexpr unsigned ClockCycleShift = 16;  // a budget of at most 127 cycles runs fewer instructions than this holds
 
-//
-// The code window is where the threaded road fetches opcode and operand
-// bytes without a test per byte: plain program bytes, the whole cartridge
-// window or one untrapped page below it, that hold every byte of an
-// instruction starting in [codeFrom, codeFrom + codeSpan), the byte at
-// address a being at codeBase + a. Bank switches copy into PrgView, so that
-// window never moves; a page's may, but only a trapped access or the message
-// pump switches pages, and both close the window (codeSpan 0) until the next
-// instruction opens it again.
 struct CpuCore {
     unsigned A, X, Y, S, P, nz;
     unsigned PC;
     unsigned clock;       // cycles << ClockCycleShift | instructions, since loadCore
     unsigned clockLimit;  // the budget, in the same units
-    uintptr_t codeBase;
-    unsigned codeFrom, codeSpan;
 };
 
 VARKEL_ALWAYS_INLINE void countInstruction(CpuCore& c, unsigned cycles) {
@@ -78,10 +67,7 @@ VARKEL_ALWAYS_INLINE void setStatus(CpuCore& c, uint8_t p) {
     c.nz = valueWithNZ(p & FlagNegative, p & FlagZero);
 }
 
-VARKEL_ALWAYS_INLINE void closeCodeWindow(CpuCore& c) { c.codeSpan = 0; }
-
 VARKEL_ALWAYS_INLINE void loadCore(CpuCore& c) {
-    closeCodeWindow(c);
     const CpuRegisters& r = machine.cpu;
     c.A = r.A;
     c.X = r.X;
@@ -144,44 +130,27 @@ VARKEL_ALWAYS_INLINE uint16_t programWordAt(uint16_t address) {
 
 // --- The code window ---------------------------------------------------------
 
-VARKEL_ALWAYS_INLINE bool inCodeWindow(const CpuCore& c) {
-    return unsigned{static_cast<uint16_t>(c.PC)} - c.codeFrom < c.codeSpan;
-}
-
-// The program byte at PC, which lies in the window.
-VARKEL_ALWAYS_INLINE const uint8_t* codeAtPc(const CpuCore& c) {
-    return reinterpret_cast<const uint8_t*>(c.codeBase + static_cast<uint16_t>(c.PC));
-}
-
-// Opens the window around PC; it stays closed where the program bytes are not
-// plain (a trapped page, read through the address map) and, in effect, for an
-// instruction that runs over the window's end, which the caller then steps on
-// the checked road.
-VARKEL_ALWAYS_INLINE void openCodeWindow(CpuCore& c) {
-    const unsigned pc = static_cast<uint16_t>(c.PC);
+// Where the threaded road fetches opcode and operand bytes without a test per
+// byte: the cartridge window, less its last two bytes, so that an instruction
+// starting there lies whole in PrgView. Bank switches and the Game Genie
+// change PrgView's bytes in place, so the window never moves; elsewhere (work
+// RAM, cartridge RAM, the odd program in trapped space, an instruction across
+// $FFFF) every byte goes by the address map.
+VARKEL_ALWAYS_INLINE bool inCodeWindow(unsigned pc) {
     constexpr unsigned LongestInstruction = 3;
-    if (pc >= 0x8000) {
-        c.codeBase = reinterpret_cast<uintptr_t>(machine.bus.PrgView) - 0x8000;
-        c.codeFrom = 0x8000;
-        c.codeSpan = 0x8000 - (LongestInstruction - 1);
-    } else if (const uint8_t* page = machine.bus.ReadPages[pc >> 8]) {
-        c.codeFrom = pc & 0xFF00;
-        c.codeBase = reinterpret_cast<uintptr_t>(page) - c.codeFrom;
-        c.codeSpan = 0x100 - (LongestInstruction - 1);
-    } else {
-        closeCodeWindow(c);
-    }
+    return unsigned{static_cast<uint16_t>(pc)} - 0x8000 < 0x8000 - (LongestInstruction - 1);
+}
+VARKEL_ALWAYS_INLINE const uint8_t* codeAt(unsigned pc) {
+    return machine.bus.PrgView + (std::size_t{static_cast<uint16_t>(pc)} - 0x8000);
 }
 
 // A trapped access sees the clock up to date, its own cycles included, and
-// may shorten the line's budget (a sample fetch's stall). Its handler may
-// switch the page the code runs from.
+// may shorten the line's budget (a sample fetch's stall).
 VARKEL_ALWAYS_INLINE uint8_t readData(CpuCore& c, uint16_t address) {
     if (const uint8_t* page = machine.bus.ReadPages[address >> 8]) [[likely]] return page[address & 0xFF];
     storeClock(c);
     const uint8_t value = trappedRead(address);
     startClock(c);
-    closeCodeWindow(c);
     return value;
 }
 
@@ -193,7 +162,6 @@ VARKEL_ALWAYS_INLINE void writeData(CpuCore& c, uint16_t address, uint8_t value)
     storeClock(c);
     trappedWrite(address, value);
     startClock(c);
-    closeCodeWindow(c);
 }
 
 // Page zero is work RAM, untrapped, on every board.

@@ -26,13 +26,13 @@ VARKEL_ALWAYS_INLINE uint16_t zeroPagePointer(uint8_t z) {
 // byte goes by the address map.
 template <bool FromWindow>
 VARKEL_ALWAYS_INLINE uint8_t operandByte(const CpuCore& c) {
-    if constexpr (FromWindow) return *codeAtPc(c);
+    if constexpr (FromWindow) return *codeAt(c.PC);
     return programByteAt(static_cast<uint16_t>(c.PC));
 }
 template <bool FromWindow>
 VARKEL_ALWAYS_INLINE uint16_t operandWord(const CpuCore& c) {
     if constexpr (FromWindow) {
-        const uint8_t* at = codeAtPc(c);
+        const uint8_t* at = codeAt(c.PC);
         return static_cast<uint16_t>(at[0] | at[1] << 8);
     }
     return programWordAt(static_cast<uint16_t>(c.PC));

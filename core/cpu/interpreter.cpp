@@ -25,14 +25,6 @@ VARKEL_ALWAYS_INLINE void dispatch(CpuCore& c) {
 
 #undef VARKEL_CASE
 
-// One instruction outside the code window, from and back to machine.cpu.
-[[gnu::noinline]] void stepOutsideCodeWindow() {
-    CpuCore c;
-    loadCore(c);
-    dispatch<false>(c);
-    storeCore(c);
-}
-
 }  // namespace
 
 void pumpForUndefinedOpcode() {
@@ -51,36 +43,35 @@ void stepInstruction() {
 
 // Threaded: every instruction ends in its own jump to the next one, which
 // the host's branch predictor learns far better than one shared jump. Each
-// fetches from the code window; leaving it (a jump, a trapped access, the
-// window's end) costs one reopening, and where it stays closed the
-// instruction takes the checked road.
-#define VARKEL_ADDRESS(h, l) &&opcode##h##l,
-#define VARKEL_HANDLER(h, l)                                      \
-    opcode##h##l : runInstruction<0x##h##l, false, true>(c);      \
-    if (!budgetLeft(c)) [[unlikely]] goto lineDone;               \
-    if (inCodeWindow(c)) [[likely]] goto* handlers[*codeAtPc(c)]; \
-    goto reopenWindow;
+// opcode has two handlers: one for the code window, whose operand bytes need
+// no test, and one that reads every byte by the address map.
+#define VARKEL_WINDOW_ADDRESS(h, l) &&window##h##l,
+#define VARKEL_CHECKED_ADDRESS(h, l) &&checked##h##l,
+#define VARKEL_NEXT                                                     \
+    if (!budgetLeft(c)) [[unlikely]] goto lineDone;                     \
+    if (inCodeWindow(c.PC)) [[likely]] goto* windowHandlers[*codeAt(c.PC)]; \
+    goto* checkedHandlers[programByteAt(static_cast<uint16_t>(c.PC))];
+#define VARKEL_HANDLER(h, l)                                   \
+    window##h##l : runInstruction<0x##h##l, false, true>(c);   \
+    VARKEL_NEXT                                                \
+    checked##h##l : runInstruction<0x##h##l, false, false>(c); \
+    VARKEL_NEXT
 
 void runScanlineInstructions() {
-    static const void* const handlers[256] = {VARKEL_ALL(VARKEL_ADDRESS)};
+    static const void* const windowHandlers[256] = {VARKEL_ALL(VARKEL_WINDOW_ADDRESS)};
+    static const void* const checkedHandlers[256] = {VARKEL_ALL(VARKEL_CHECKED_ADDRESS)};
     CpuCore c;
     loadCore(c);
-    if (!budgetLeft(c)) goto lineDone;
-reopenWindow:
-    openCodeWindow(c);
-    if (inCodeWindow(c)) [[likely]] goto* handlers[*codeAtPc(c)];
-    storeCore(c);
-    stepOutsideCodeWindow();
-    loadCore(c);
-    if (budgetLeft(c)) goto reopenWindow;
-    goto lineDone;
+    VARKEL_NEXT
     VARKEL_ALL(VARKEL_HANDLER)
 lineDone:
     storeCore(c);
 }
 
+#undef VARKEL_NEXT
+#undef VARKEL_CHECKED_ADDRESS
+#undef VARKEL_WINDOW_ADDRESS
 #undef VARKEL_HANDLER
-#undef VARKEL_ADDRESS
 #undef VARKEL_ALL
 #undef VARKEL_ROW
 
