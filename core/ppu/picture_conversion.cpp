@@ -20,13 +20,16 @@ void storePixel(uint8_t* at, uint32_t pixel, int bytesPerPixel) { std::memcpy(at
 // Eight pixels make a whole number of 64-bit words in every depth: each
 // table entry is shifted into place and the words are stored at once, not
 // pixel by pixel (the frame buffer's words are little-endian, as the table's).
+// The colour numbers come in as one word too.
 template <int BytesPerPixel>
 void convertEightPixels(const uint8_t* colours, uint8_t* out, const uint32_t* pixels) {
     constexpr int PixelBits = 8 * BytesPerPixel;
+    uint64_t eight;
+    std::memcpy(&eight, colours, sizeof eight);
     uint64_t words[BytesPerPixel] = {};
 #pragma GCC unroll 8
     for (int i = 0; i < 8; ++i) {
-        const uint64_t pixel = pixels[colours[i]];
+        const uint64_t pixel = pixels[(eight >> 8 * i) & 0xFF];
         const int word = i * PixelBits / 64, shift = i * PixelBits % 64;
         words[word] |= pixel << shift;
         if (shift + PixelBits > 64) words[word + 1] |= pixel >> (64 - shift);
