@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Frames and instructions per second of CPU time, as the headless runner runs
 # the reference cartridges: every frame drawn, with and without the WAV
-# writer (sound synthesis on), and one frame in 60 drawn. The first two
-# columns are the run loop's processor time as --bench reports it; the last
-# is the whole process's (user + system, start-up included). Rounds are
-# interleaved and each figure is the median of the rounds, since the machine
-# may be shared. The cartridges are copied first: boards with RAM write a
-# save file beside the cartridge.
+# writer (sound synthesis on), and one frame in 60 drawn. Every drawn frame
+# is presented in 32-bit pixels, as a window shows it, so the figures count
+# the whole work of a shown frame. The first two columns are the run loop's
+# processor time as --bench reports it; the last is the whole process's
+# (user + system, start-up included). Rounds are interleaved and each figure
+# is the median of the rounds, since the machine may be shared. The
+# cartridges are copied first: boards with RAM write a save file beside the
+# cartridge.
 #
 #   bash bench/speed.sh [RUNNER] [ROUNDS]
 set -euo pipefail
@@ -25,7 +27,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for c in "${cartridges[@]}"; do cp "$roms/$c" "$work/"; done
 
-modes=("skip1:--skip 1" "skip1+wav:--skip 1 --wav $work/out.wav" "skip60:--skip 60")
+shown="--present --depth 4"
+modes=("skip1:--skip 1 $shown" "skip1+wav:--skip 1 $shown --wav $work/out.wav" "skip60:--skip 60 $shown")
 
 # CPU seconds (user + system) of one run, to the millisecond, from the
 # shell's own accounting of its children; the run's output goes to $1.

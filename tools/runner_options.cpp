@@ -11,7 +11,7 @@
 namespace varkel::runner {
 
 const char Usage[] =
-    "usage: varkel-headless CARTRIDGE [--frames N] [--pal] [--skip K] [--run-ahead N] [--depth D]\n"
+    "usage: varkel-headless CARTRIDGE [--frames N] [--pal] [--skip K] [--run-ahead N] [--depth D] [--present]\n"
     "                       [--screenshot FILE] [--text] [--nestest LOG] [--bench] [--wav FILE [--wav-rate HZ]]\n"
     "                       [--press FRAME:BUTTONS[:COUNT]]... [--genie CODE]... [--port2 DEVICE]\n"
     "                       [--load-state FILE] [--save-state FILE]\n"
@@ -21,6 +21,7 @@ const char Usage[] =
     "  --run-ahead N      show each drawn frame's picture from N frames ahead, 0-4 (default 0);\n"
     "                     the state and the sound are still the console's own\n"
     "  --depth D          display depth in bytes per pixel, 1-4 (default 3)\n"
+    "  --present          convert every drawn picture into that depth, as a window does\n"
     "  --screenshot FILE  save the last drawn picture as a 24-bit BMP\n"
     "  --text             print the four name-table pages as text\n"
     "  --nestest LOG      run cpu/nestest.nes in automation mode and compare with LOG\n"
@@ -123,6 +124,7 @@ const OptionRule Options[] = {
     {"--frames", true, [](RunnerOptions& o, std::string_view v) { return parseCount(v, o.frames); }},
     {"--pal", false, [](RunnerOptions& o, std::string_view) { return o.pal = true; }},
     {"--bench", false, [](RunnerOptions& o, std::string_view) { return o.bench = true; }},
+    {"--present", false, [](RunnerOptions& o, std::string_view) { return o.present = true; }},
     {"--text", false, [](RunnerOptions& o, std::string_view) { return o.text = true; }},
     {"--skip", true, [](RunnerOptions& o, std::string_view v) { return parseInRange(v, 1, LargestFrameSkip, o.frameSkip); }},
     {"--run-ahead", true, [](RunnerOptions& o, std::string_view v) { return parseInRange(v, 0, LargestRunAhead, o.runAhead); }},

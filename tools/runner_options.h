@@ -23,6 +23,7 @@ struct RunnerOptions {
     bool bench = false;
     bool text = false;
     int depth = 3;       // bytes per pixel of the headless display
+    bool present = false;  // convert every drawn picture into that depth, as a window host
     long frameSkip = 1;  // a fixed skip; the automatic mode stays off
     long runAhead = 0;   // frames the shown picture runs ahead of the console
     std::optional<std::string> screenshot;

@@ -12,6 +12,7 @@
 #include "core/machine/frame_skip.h"
 #include "core/record/machine_state.h"
 #include "core/machine/run_control.h"
+#include "core/machine/state_commands.h"
 #include "core/machine/user_settings.h"
 #include "core/ppu/screenshot.h"
 #include "core/state/state_file.h"
@@ -122,10 +123,12 @@ int main(int argc, char** argv) {
 
     platform::HeadlessHost host;
     host.depth = 8 * options->depth;
-    // The checksum and the screenshot come from the renderer's colour rows.
-    host.wantsPixels = false;
+    // The checksum and the screenshot come from the renderer's colour rows:
+    // the display's format is only worth making to count its cost.
+    host.wantsPixels = options->present;
     platform::setHost(host);
     initEmulator();
+    setRewindRecording(false);  // nothing here rewinds
     setTimingMode(options->pal ? TimingPal : TimingNtsc);
     readCounterFrequency();
     setFrameSkip(static_cast<int>(options->frameSkip));

@@ -128,6 +128,22 @@ VARKEL_ALWAYS_INLINE uint16_t programWordAt(uint16_t address) {
     return static_cast<uint16_t>(at[0] | at[1] << 8);
 }
 
+// --- The code window ---------------------------------------------------------
+
+// Where the threaded road fetches opcode and operand bytes without a test per
+// byte: the cartridge window, less its last two bytes, so that an instruction
+// starting there lies whole in PrgView. Bank switches and the Game Genie
+// change PrgView's bytes in place, so the window never moves; elsewhere (work
+// RAM, cartridge RAM, the odd program in trapped space, an instruction across
+// $FFFF) every byte goes by the address map.
+VARKEL_ALWAYS_INLINE bool inCodeWindow(unsigned pc) {
+    constexpr unsigned LongestInstruction = 3;
+    return unsigned{static_cast<uint16_t>(pc)} - 0x8000 < 0x8000 - (LongestInstruction - 1);
+}
+VARKEL_ALWAYS_INLINE const uint8_t* codeAt(unsigned pc) {
+    return machine.bus.PrgView + (std::size_t{static_cast<uint16_t>(pc)} - 0x8000);
+}
+
 // A trapped access sees the clock up to date, its own cycles included, and
 // may shorten the line's budget (a sample fetch's stall).
 VARKEL_ALWAYS_INLINE uint8_t readData(CpuCore& c, uint16_t address) {

@@ -22,15 +22,27 @@ VARKEL_ALWAYS_INLINE uint16_t zeroPagePointer(uint8_t z) {
 }
 
 // PC is past the opcode by now: one live PC value is what keeps it in a host
-// register.
-VARKEL_ALWAYS_INLINE uint8_t operandByte(const CpuCore& c) { return programByteAt(static_cast<uint16_t>(c.PC)); }
-VARKEL_ALWAYS_INLINE uint16_t operandWord(const CpuCore& c) { return programWordAt(static_cast<uint16_t>(c.PC)); }
+// register. Inside the code window the operand is there whole; elsewhere each
+// byte goes by the address map.
+template <bool FromWindow>
+VARKEL_ALWAYS_INLINE uint8_t operandByte(const CpuCore& c) {
+    if constexpr (FromWindow) return *codeAt(c.PC);
+    return programByteAt(static_cast<uint16_t>(c.PC));
+}
+template <bool FromWindow>
+VARKEL_ALWAYS_INLINE uint16_t operandWord(const CpuCore& c) {
+    if constexpr (FromWindow) {
+        const uint8_t* at = codeAt(c.PC);
+        return static_cast<uint16_t>(at[0] | at[1] << 8);
+    }
+    return programWordAt(static_cast<uint16_t>(c.PC));
+}
 
 // Reads the operand bytes after the opcode.
-template <uint8_t Mode>
+template <uint8_t Mode, bool FromWindow>
 VARKEL_ALWAYS_INLINE Operand fetchOperand(CpuCore& c) {
-    const auto byte1 = [&] { return operandByte(c); };
-    const auto word = [&] { return operandWord(c); };
+    const auto byte1 = [&] { return operandByte<FromWindow>(c); };
+    const auto word = [&] { return operandWord<FromWindow>(c); };
     if constexpr (Mode == Immediate || Mode == ZeroPage) {
         return {byte1()};
     } else if constexpr (Mode == Absolute) {
@@ -251,8 +263,9 @@ VARKEL_ALWAYS_INLINE void perform(CpuCore& c, Operand o) {
 #undef operand
 }
 
-// Fetch, decode, advance PC, execute, charge the cycles.
-template <uint8_t Opcode, bool RecordOperand>
+// Fetch, decode, advance PC, execute, charge the cycles. FromWindow: the
+// instruction lies whole in the code window.
+template <uint8_t Opcode, bool RecordOperand, bool FromWindow>
 VARKEL_ALWAYS_INLINE void runInstruction(CpuCore& c) {
     constexpr uint8_t mode = modeOf[Opcode];
     constexpr uint8_t cycles = cyclesOf[Opcode];
@@ -263,7 +276,7 @@ VARKEL_ALWAYS_INLINE void runInstruction(CpuCore& c) {
     // the opcode's address and keeps that on the stack, a store and a load on
     // the chain from each instruction to the next.
     asm("" : "+r"(c.PC));
-    const Operand o = fetchOperand<mode>(c);
+    const Operand o = fetchOperand<mode, FromWindow>(c);
     if constexpr (RecordOperand) recordOperand<mode>(o);
     if constexpr (lengthOf[Opcode] > 1) c.PC += lengthOf[Opcode] - 1;
     perform<operationOf[Opcode], mode>(c, o);

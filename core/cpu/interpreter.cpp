@@ -14,9 +14,9 @@ namespace {
     VARKEL_ROW(4, X) VARKEL_ROW(5, X) VARKEL_ROW(6, X) VARKEL_ROW(7, X) VARKEL_ROW(8, X) VARKEL_ROW(9, X) \
     VARKEL_ROW(A, X) VARKEL_ROW(B, X) VARKEL_ROW(C, X) VARKEL_ROW(D, X) VARKEL_ROW(E, X) VARKEL_ROW(F, X)
 
-// The single-step road: one 256-way switch.
+// The checked road, every program byte by the address map: one 256-way switch.
 #define VARKEL_CASE(h, l) \
-    case 0x##h##l: runInstruction<0x##h##l, RecordOperand>(c); break;
+    case 0x##h##l: runInstruction<0x##h##l, RecordOperand, false>(c); break;
 
 template <bool RecordOperand>
 VARKEL_ALWAYS_INLINE void dispatch(CpuCore& c) {
@@ -42,26 +42,36 @@ void stepInstruction() {
 }
 
 // Threaded: every instruction ends in its own jump to the next one, which
-// the host's branch predictor learns far better than one shared jump.
-#define VARKEL_ADDRESS(h, l) &&opcode##h##l,
-#define VARKEL_HANDLER(h, l)                                                   \
-    opcode##h##l : runInstruction<0x##h##l, false>(c);                       \
-    if (budgetLeft(c)) [[likely]] goto* handlers[programByteAt(c.PC)]; \
-    goto lineDone;
+// the host's branch predictor learns far better than one shared jump. Each
+// opcode has two handlers: one for the code window, whose operand bytes need
+// no test, and one that reads every byte by the address map.
+#define VARKEL_WINDOW_ADDRESS(h, l) &&window##h##l,
+#define VARKEL_CHECKED_ADDRESS(h, l) &&checked##h##l,
+#define VARKEL_NEXT                                                     \
+    if (!budgetLeft(c)) [[unlikely]] goto lineDone;                     \
+    if (inCodeWindow(c.PC)) [[likely]] goto* windowHandlers[*codeAt(c.PC)]; \
+    goto* checkedHandlers[programByteAt(static_cast<uint16_t>(c.PC))];
+#define VARKEL_HANDLER(h, l)                                   \
+    window##h##l : runInstruction<0x##h##l, false, true>(c);   \
+    VARKEL_NEXT                                                \
+    checked##h##l : runInstruction<0x##h##l, false, false>(c); \
+    VARKEL_NEXT
 
 void runScanlineInstructions() {
-    static const void* const handlers[256] = {VARKEL_ALL(VARKEL_ADDRESS)};
+    static const void* const windowHandlers[256] = {VARKEL_ALL(VARKEL_WINDOW_ADDRESS)};
+    static const void* const checkedHandlers[256] = {VARKEL_ALL(VARKEL_CHECKED_ADDRESS)};
     CpuCore c;
     loadCore(c);
-    if (budgetLeft(c)) goto* handlers[programByteAt(c.PC)];
-    goto lineDone;
+    VARKEL_NEXT
     VARKEL_ALL(VARKEL_HANDLER)
 lineDone:
     storeCore(c);
 }
 
+#undef VARKEL_NEXT
+#undef VARKEL_CHECKED_ADDRESS
+#undef VARKEL_WINDOW_ADDRESS
 #undef VARKEL_HANDLER
-#undef VARKEL_ADDRESS
 #undef VARKEL_ALL
 #undef VARKEL_ROW
 

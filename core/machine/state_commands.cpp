@@ -20,6 +20,7 @@ int slot = 0;
 Request pending = Request::None;
 int runLoopDepth = 0;
 bool rewindHeld = false;
+bool rewindRecorded = true;
 
 std::string slotNotice(const char* what) {
     return "Varkel - State " + std::to_string(slot) + " " + what;
@@ -86,12 +87,13 @@ void requestStateLoad() { request(Request::Load); }
 
 void setRewinding(bool held) { rewindHeld = held; }
 bool rewinding() { return rewindHeld; }
+void setRewindRecording(bool on) { rewindRecorded = on; }
 
 void atFrameBoundary() {
     serve();
     if (rewindHeld) {
         stepRewindBack();
-    } else {
+    } else if (rewindRecorded) {
         recordRewindFrame();
     }
 }

@@ -22,6 +22,9 @@ void requestStateLoad();
 // recorded; released, it plays on from there.
 void setRewinding(bool held);
 bool rewinding();
+// Whether every frame is recorded for the way back (on from start-up). A
+// program that never rewinds turns it off and spares the ring's time and memory.
+void setRewindRecording(bool on);
 
 // The frame loop's hooks: the end of every VBlank line, and the run loop's
 // start and end (a request left by the last frames is served then).

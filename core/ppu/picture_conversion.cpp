@@ -17,9 +17,31 @@ bool depthHasPixels(int depth) { return depth >= 1 && depth <= 4; }
 
 void storePixel(uint8_t* at, uint32_t pixel, int bytesPerPixel) { std::memcpy(at, &pixel, bytesPerPixel); }
 
+// Eight pixels make a whole number of 64-bit words in every depth: each
+// table entry is shifted into place and the words are stored at once, not
+// pixel by pixel (the frame buffer's words are little-endian, as the table's).
+// The colour numbers come in as one word too.
+template <int BytesPerPixel>
+void convertEightPixels(const uint8_t* colours, uint8_t* out, const uint32_t* pixels) {
+    constexpr int PixelBits = 8 * BytesPerPixel;
+    uint64_t eight;
+    std::memcpy(&eight, colours, sizeof eight);
+    uint64_t words[BytesPerPixel] = {};
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) {
+        const uint64_t pixel = pixels[(eight >> 8 * i) & 0xFF];
+        const int word = i * PixelBits / 64, shift = i * PixelBits % 64;
+        words[word] |= pixel << shift;
+        if (shift + PixelBits > 64) words[word + 1] |= pixel >> (64 - shift);
+    }
+    std::memcpy(out, words, sizeof words);
+}
+
 template <int BytesPerPixel>
 void convertRow(const uint8_t* colours, uint8_t* out, const uint32_t* pixels) {
-    for (int x = 0; x < PictureWidth; ++x, out += BytesPerPixel) storePixel(out, pixels[colours[x]], BytesPerPixel);
+    for (int x = 0; x < PictureWidth; x += 8, out += 8 * BytesPerPixel) {
+        convertEightPixels<BytesPerPixel>(colours + x, out, pixels);
+    }
 }
 
 // Puts picture row `line` into the frame buffer in the display's format.
@@ -64,6 +86,12 @@ uint32_t pixelBytes(uint8_t colourNumber, int bytesPerPixel, uint8_t emphasis) {
 void preparePixelFormat() {
     RendererState& renderer = machine.renderer;
     const int depth = machine.frameBuffer.bytesPerPixel;
+    // The table follows from the depth alone, and in 8 bits from the palette
+    // indexes too: building it is the costly part, so only a change of either does.
+    const bool sameIndexes = depth != 1 || std::memcmp(renderer.pixelIndexes, machine.display.IndexTranslation,
+                                                       sizeof renderer.pixelIndexes) == 0;
+    if (renderer.pixelDepth == depth && sameIndexes) return;
+    std::memcpy(renderer.pixelIndexes, machine.display.IndexTranslation, sizeof renderer.pixelIndexes);
     uint32_t table[EmphasisCount][256];
     for (int e = 0; e < EmphasisCount; ++e) {
         for (int c = 0; c < 256; ++c) table[e][c] = pixelBytes(static_cast<uint8_t>(c), depth, static_cast<uint8_t>(e));

@@ -93,8 +93,6 @@ struct FrameBuffer {
     uint8_t pixels[PictureWidth * PictureRows * 4 * 4];  // 983,040 bytes, zero at start (see MachineState)
 };
 
-constexpr int ColourCount = 68;
-
 // What the display side keeps: the screenshot request and, for 8-bit
 // displays, the palette index of each console colour.
 struct DisplayState {

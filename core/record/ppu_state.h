@@ -82,6 +82,8 @@ constexpr int PictureRows = 240;
 constexpr int PictureRowMargin = 8;
 constexpr int PictureRowStride = PictureRowMargin + PictureWidth + PictureRowMargin;
 constexpr int EmphasisCount = 8;
+// The console's 64 colours and four extras that a colour number may name.
+constexpr int ColourCount = 68;
 
 struct RendererState {
     // Rows 0-239 of the picture, each starting PictureRowMargin bytes in; the
@@ -93,6 +95,7 @@ struct RendererState {
     // each emphasis.
     uint32_t pixelOfColour[EmphasisCount][256] = {};
     uint8_t pixelDepth = 0xFF;  // none built yet
+    uint8_t pixelIndexes[ColourCount] = {};  // the 8-bit palette indexes it was built with
     // The colour numbers the frame buffer's picture rows were last converted
     // from, with the table above; rowsConverted 0: the rows hold nothing known.
     uint8_t convertedColours[PictureRows][PictureWidth] = {};

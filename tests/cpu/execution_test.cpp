@@ -133,6 +133,18 @@ TEST_F(ExecutionTest, ProgramCounterWrapsFromTheTopOfMemoryToZero) {
     }
 }
 
+// A program that rewrites its own next instruction in work RAM runs the
+// rewritten one: STA $0306 turns LDX #$11 into LDX #$EA.
+TEST_F(ExecutionTest, ScanlineRunFetchesCodeAsItWasJustWritten) {
+    powerOnWithProgram({});
+    poke(0x0300, {0xA9, 0xEA, 0x8D, 0x06, 0x03, 0xA2, 0x11, 0x4C, 0x07, 0x03});  // ... $0307: JMP $0307
+    machine.cpu.PC = 0x0300;
+    machine.run.cyclesLeft = 20;
+    runScanlineInstructions();
+    EXPECT_EQ(machine.cpu.X, 0xEA);
+    EXPECT_EQ(machine.cpu.PC, 0x0307);
+}
+
 TEST_F(ExecutionTest, BrkAndRtiResumeTwoBytesOnAndPLeavesBreakClear) {
     powerOnWithProgram({});
     machine.bus.PrgView[0x4000] = 0x00;  // BRK at $C000

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/cpu/cpu.h"
 #include "core/cpu/cpu_bus.h"
 #include "core/mappers/board_registry.h"
 #include "core/mappers/board_row.h"
@@ -93,6 +94,26 @@ TEST_F(Mmc5Test, WorkRamBanksAreApart) {
     EXPECT_EQ(cpuRead(0xC100), 0x55);
     write({{0x5113, 3}});
     EXPECT_EQ(cpuRead(0x6100), 0x55) << "the window wrote bank 3";
+}
+
+// A program running from a work RAM bank that switches its own bank goes on
+// in the new bank at the next instruction: bank 0 switches to bank 1, whose
+// LDX #$22 stands where bank 0 has LDX #$11.
+TEST_F(Mmc5Test, CodeRunningFromARamBankGoesOnInTheBankItSwitchesTo) {
+    insertCartridge(5);
+    const uint8_t loop[] = {0x4C, 0x07, 0x60};  // $6007: JMP $6007
+    const uint8_t bank0[] = {0xA9, 0x01, 0x8D, 0x13, 0x51, 0xA2, 0x11};  // LDA #1, STA $5113, LDX #$11
+    std::vector<BusWrite> writes = {{0x5102, 2}, {0x5103, 1}, {0x5113, 1}, {0x6005, 0xA2}, {0x6006, 0x22}};
+    for (int i = 0; i < 3; ++i) writes.push_back({static_cast<uint16_t>(0x6007 + i), loop[i]});
+    writes.push_back({0x5113, 0});
+    for (int i = 0; i < 7; ++i) writes.push_back({static_cast<uint16_t>(0x6000 + i), bank0[i]});
+    for (int i = 0; i < 3; ++i) writes.push_back({static_cast<uint16_t>(0x6007 + i), loop[i]});
+    write(writes);
+    machine.cpu.PC = 0x6000;
+    machine.run.cyclesLeft = 40;
+    runScanlineInstructions();
+    EXPECT_EQ(machine.cpu.X, 0x22);
+    EXPECT_EQ(machine.cpu.PC, 0x6007);
 }
 
 // The map of $6000-$7FFF is no part of a state: a loaded one shows its own bank.

@@ -20,6 +20,7 @@ protected:
     }
     void TearDown() override {
         setRewinding(false);
+        setRewindRecording(true);
         StateTest::TearDown();
     }
 
@@ -76,6 +77,17 @@ TEST_F(RewindTest, TheLastTenSecondsSurviveTheRingGoingRound) {
         ASSERT_EQ(std::to_array(machine.bus.WorkRam), recorded[Frames - 1 - step]) << "step " << step << " back";
     }
     EXPECT_FALSE(stepRewindBack());
+}
+
+// A program without rewind turns the recording off and nothing is held;
+// turned on again, the frames from then on are.
+TEST_F(RewindTest, RecordingOffHoldsNothing) {
+    setRewindRecording(false);
+    runRecording(30);
+    EXPECT_EQ(rewindFramesHeld(), 0);
+    setRewindRecording(true);
+    runRecording(5);
+    EXPECT_EQ(rewindFramesHeld(), 5);
 }
 
 // A power-on (as every cartridge load does) starts a new history.

@@ -18,12 +18,12 @@ namespace {
 
 TEST(RunnerOptionsTest, ParsesKnownOptionsAndRefusesTheRest) {
     std::string error;
-    const char* good[] = {"varkel-headless", "game.nes", "--frames", "5", "--pal", "--bench"};
-    auto options = runner::parseArguments(6, good, error);
+    const char* good[] = {"varkel-headless", "game.nes", "--frames", "5", "--pal", "--bench", "--present"};
+    auto options = runner::parseArguments(7, good, error);
     ASSERT_TRUE(options);
     EXPECT_EQ(options->cartridge, "game.nes");
     EXPECT_EQ(options->frames, 5);
-    EXPECT_TRUE(options->pal && options->bench);
+    EXPECT_TRUE(options->pal && options->bench && options->present);
 
     const std::vector<std::vector<const char*>> bad = {
         {"varkel-headless"},
@@ -49,6 +49,11 @@ TEST(RunnerTest, RunsFramesAndRefusesWhatItCannotLoad) {
     RunResult run = runHeadless(dir.path("loop.nes").string() + " --frames 10");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("frames=10"), std::string::npos) << run.output;
+    // Presenting makes the display's format as well; what the run reports stays the same.
+    for (const char* depth : {"1", "2", "3", "4"}) {
+        RunResult presented = runHeadless(dir.path("loop.nes").string() + " --frames 10 --present --depth " + depth);
+        EXPECT_EQ(presented.output, run.output) << "depth " << depth;
+    }
 
     CartridgeFile unsupported;
     unsupported.mapper(255);
