@@ -70,22 +70,36 @@ bool tileHookWanted() { return machine.boardHooks.tileFetched != nullptr; }
 
 // --- Sprites ----------------------------------------------------------------
 
-void drawSprite(uint8_t* row, const uint8_t* sprite, uint8_t r, bool tileHook) {
+// What every sprite of a line shares, read once: the pixel stores may alias
+// anything, so whatever a sprite reads through `machine` would be read again.
+struct SpriteLine {
+    PaletteWords palettes[4];
+    int table;  // the pattern table of 8x8 sprites
+    bool tall;
+    bool tileHook;
+};
+
+SpriteLine spriteLine(bool tileHook) {
     const PpuState& ppu = machine.ppu;
-    const uint8_t tileNumber = sprite[1], attributes = sprite[2];
+    SpriteLine line{{}, patternTable(ppu.spriteTableHigh), ppu.tallSprites != 0, tileHook};
+    for (int p = 0; p < 4; ++p) line.palettes[p] = paletteWords(machine.ppuMemory.PaletteMemory + 16 + 4 * p);
+    return line;
+}
+
+void drawSprite(uint8_t* row, const uint8_t* sprite, uint8_t r, const SpriteLine& line) {
+    const uint8_t tileNumber = sprite[1], attributes = sprite[2], x = sprite[3];
     const bool flipV = attributes & FlipVertical;
-    int table = patternTable(ppu.spriteTableHigh);
+    int table = line.table;
     uint8_t tile = tileNumber;
-    if (ppu.tallSprites) {
+    if (line.tall) {
         table = patternTable(tileNumber & 1);
         const bool lowerHalf = ((r & 8) != 0) != flipV;
         tile = static_cast<uint8_t>((tileNumber & 0xFE) + (lowerHalf ? 1 : 0));
     }
-    if (tileHook) machine.boardHooks.tileFetched(tile);
+    if (line.tileHook) machine.boardHooks.tileFetched(tile);
     const int fineRow = flipV ? 7 - (r & 7) : r & 7;
     const uint8_t* pattern = machine.ppuMemory.PatternMemory + table + tile * 16 + fineRow;
-    drawPatternRow(row + sprite[3], pattern[0], pattern[8], attributes & FlipHorizontal,
-                   machine.ppuMemory.PaletteMemory + 16 + 4 * (attributes & 3));
+    drawPatternRow(row + x, pattern[0], pattern[8], attributes & FlipHorizontal, line.palettes[attributes & 3]);
 }
 
 // The sprites whose rows cover the line, highest index first.
@@ -146,12 +160,13 @@ void findSpritesOnLine(SpritesOnLine& on) {
 
 // One priority pass, highest index first so that lower indexes end on top.
 // Returns the line's sprite count, which stops both passes at eight.
-int drawSpritePass(uint8_t* row, const SpritesOnLine& on, uint8_t priority, int count, bool tileHook) {
+int drawSpritePass(uint8_t* row, const SpritesOnLine& on, uint8_t priority, int count, const SpriteLine& line) {
+    const uint8_t* const oam = machine.ppu.oam;
     for (int j = 0; j < on.found && count < SpritesPerLine; ++j) {
-        const uint8_t* sprite = machine.ppu.oam + 4 * on.index[j];
+        const uint8_t* sprite = oam + 4 * on.index[j];
         if ((sprite[2] & BehindBackground) != priority) continue;
         ++count;
-        drawSprite(row, sprite, on.row[j], tileHook);
+        drawSprite(row, sprite, on.row[j], line);
     }
     return count;
 }
@@ -208,28 +223,39 @@ struct BackgroundLine {
     const uint8_t* patterns;  // the pattern table at the line's fine row
     int attributeRowShift;
     PaletteWords palettes[4];
-    bool tileHook;
     int fineRow;
     uint16_t firstCell;  // the row's first tile in its name-table page
 };
 
 // `count` tiles of one name-table window from tile column `c`, 8 pixels each.
-uint8_t* drawTileRun(uint8_t* out, const BackgroundLine& line, const NameTableRow& window, int c, int count) {
+// The pixel stores may alias anything, so what each tile reads is held in
+// locals rather than read again through the references.
+template <bool TileHook>
+uint8_t* drawTileRun(uint8_t* out, const BackgroundLine& line, NameTableRow window, int c, int count) {
+    const uint8_t* const tiles = window.tiles;
+    const uint8_t* const attributes = window.attributes;
+    const uint8_t* const patterns = line.patterns;
+    const int rowShift = line.attributeRowShift;
+    const PaletteWords palettes[4] = {line.palettes[0], line.palettes[1], line.palettes[2], line.palettes[3]};
     for (const int end = c + count; c < end; ++c, out += 8) {
-        const uint8_t tile = window.tiles[c];
-        if (line.tileHook) machine.boardHooks.tileFetched(tile);
-        const int shift = line.attributeRowShift + 2 * ((c >> 1) & 1);
-        const PaletteWords& palette = line.palettes[(window.attributes[c >> 2] >> shift) & 3];
-        drawPatternRow(out, line.patterns[tile * 16], line.patterns[tile * 16 + 8], false, palette);
+        const uint8_t tile = tiles[c];
+        if constexpr (TileHook) machine.boardHooks.tileFetched(tile);
+        const int shift = rowShift + (c & 2);
+        const PaletteWords& palette = palettes[(attributes[c >> 2] >> shift) & 3];
+        drawPatternRow(out, patterns[tile * 16], patterns[tile * 16 + 8], false, palette);
     }
     return out;
 }
 
 // The same where the board gives each tile's pattern and palette.
-uint8_t* drawBoardTileRun(uint8_t* out, const BackgroundLine& line, const NameTableRow& window, int c, int count) {
+uint8_t* drawBoardTileRun(uint8_t* out, const BackgroundLine& line, NameTableRow window, int c, int count) {
+    const uint8_t* const tiles = window.tiles;
+    const int fineRow = line.fineRow;
+    const uint16_t firstCell = line.firstCell;
+    const PaletteWords palettes[4] = {line.palettes[0], line.palettes[1], line.palettes[2], line.palettes[3]};
     for (const int end = c + count; c < end; ++c, out += 8) {
-        const BoardTile t = machine.boardHooks.backgroundTile(static_cast<uint16_t>(line.firstCell + c), window.tiles[c]);
-        drawPatternRow(out, t.pattern[line.fineRow], t.pattern[line.fineRow + 8], false, line.palettes[t.palette & 3]);
+        const BoardTile t = machine.boardHooks.backgroundTile(static_cast<uint16_t>(firstCell + c), tiles[c]);
+        drawPatternRow(out, t.pattern[fineRow], t.pattern[fineRow + 8], false, palettes[t.palette & 3]);
     }
     return out;
 }
@@ -243,7 +269,7 @@ void drawBackground(uint8_t* row, bool tileHook, bool boardTiles) {
     tileRow %= 30;
     const int horizontal = (ppu.nameTableBase >> 10) & 1;
     BackgroundLine line{memory.PatternMemory + patternTable(ppu.backgroundTableHigh) + (v & 7),
-                        4 * ((tileRow >> 1) & 1), {}, tileHook, v & 7, static_cast<uint16_t>(32 * tileRow)};
+                        4 * ((tileRow >> 1) & 1), {}, v & 7, static_cast<uint16_t>(32 * tileRow)};
     for (int p = 0; p < 4; ++p) line.palettes[p] = paletteWords(memory.PaletteMemory + 4 * p);
 
     // Whole tiles from the one under screen column 0, the rest of its window
@@ -261,8 +287,13 @@ void drawBackground(uint8_t* row, bool tileHook, bool boardTiles) {
         drawBoardTileRun(out, line, right, 0, tiles - inFirstWindow);
         return;
     }
-    out = drawTileRun(out, line, left, first, inFirstWindow);
-    drawTileRun(out, line, right, 0, tiles - inFirstWindow);
+    if (tileHook) {
+        out = drawTileRun<true>(out, line, left, first, inFirstWindow);
+        drawTileRun<true>(out, line, right, 0, tiles - inFirstWindow);
+        return;
+    }
+    out = drawTileRun<false>(out, line, left, first, inFirstWindow);
+    drawTileRun<false>(out, line, right, 0, tiles - inFirstWindow);
 }
 
 // A board with its own sprite and background banks shows the layer's before
@@ -297,15 +328,17 @@ void renderScanline() {
     const bool tileHook = tileHookWanted();
     SpritesOnLine sprites;
     if (ppu.showSprites) findSpritesOnLine(sprites);
+    const SpriteLine spritePatterns = spriteLine(tileHook);
     int count = 0;
     if (ppu.showSprites) announceLayer(PatternLayer::Sprites);
-    drawLayer(row, ppu.clipSpritesLeft, [&] { count = drawSpritePass(row, sprites, BehindBackground, 0, tileHook); });
+    drawLayer(row, ppu.clipSpritesLeft,
+              [&] { count = drawSpritePass(row, sprites, BehindBackground, 0, spritePatterns); });
     if (ppu.showBackground) {
         const bool boardTiles = announceLayer(PatternLayer::Background);
         drawLayer(row, ppu.clipBackgroundLeft, [&] { drawBackground(row, tileHook, boardTiles); });
     }
     if (ppu.showSprites) announceLayer(PatternLayer::Sprites);
-    drawLayer(row, ppu.clipSpritesLeft, [&] { drawSpritePass(row, sprites, 0, count, tileHook); });
+    drawLayer(row, ppu.clipSpritesLeft, [&] { drawSpritePass(row, sprites, 0, count, spritePatterns); });
     if (ppu.greyscale) makeRowGrey(row);
     machine.renderer.rowEmphasis[rowIndex] = lineEmphasis();
 }
