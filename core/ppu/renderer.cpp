@@ -68,6 +68,50 @@ int patternTable(bool high) { return high ? 0x1000 : 0; }
 // The board watches the tiles fetched (MMC2, MMC4): asked once a line.
 bool tileHookWanted() { return machine.boardHooks.tileFetched != nullptr; }
 
+// --- The tile grid -------------------------------------------------------------
+//
+// The background is stored in words of eight pixels from x = -fineX. A word
+// loaded from an address that earlier stores covered only in part waits for
+// them to reach the cache, so the sprites are stored as parts of these words
+// too, and each load finds the one store that wrote its word.
+
+constexpr int LeftColumnWidth = 8;
+
+// The last word a pixel of the picture or its right margin lies in: word 33
+// would pass the row's margin.
+constexpr int LastGridWord = 32;
+
+struct TileGrid {
+    uint8_t* start;  // the row at x = -fineX
+    int fineX;
+};
+
+TileGrid tileGrid(uint8_t* row) {
+    const int fineX = machine.ppu.scrollX & 7;
+    return {row - fineX, fineX};
+}
+
+// $FF bytes of a word whose byte 0 is pixel `x` where the pixel lies right of
+// the left column that $2001 can hide.
+uint64_t rightOfLeftColumn(int x) {
+    if (x >= LeftColumnWidth) return ~uint64_t{0};
+    if (x <= 0) return 0;
+    return ~uint64_t{0} << (8 * (LeftColumnWidth - x));
+}
+
+ColouredRow keepOnly(ColouredRow row, uint64_t keep) { return {row.colours & keep, row.opaque & keep}; }
+
+// Stores the opaque pixels of a row whose byte 0 is pixel `x`.
+void storeOnGrid(const TileGrid& grid, int x, ColouredRow pixels) {
+    const int gridX = x + grid.fineX;
+    const int k = gridX >> 3, shift = 8 * (gridX & 7);
+    uint8_t* word = grid.start + 8 * k;
+    storeOpaquePixels(word, {pixels.colours << shift, pixels.opaque << shift});
+    if (shift && k < LastGridWord) {
+        storeOpaquePixels(word + 8, {pixels.colours >> (64 - shift), pixels.opaque >> (64 - shift)});
+    }
+}
+
 // --- Sprites ----------------------------------------------------------------
 
 // What every sprite of a line shares, read once: the pixel stores may alias
@@ -77,17 +121,21 @@ struct SpriteLine {
     int table;  // the pattern table of 8x8 sprites
     bool tall;
     bool tileHook;
+    bool clippedLeft;
+    TileGrid grid;
 };
 
-SpriteLine spriteLine(bool tileHook) {
+SpriteLine spriteLine(uint8_t* row, bool tileHook) {
     const PpuState& ppu = machine.ppu;
-    SpriteLine line{{}, patternTable(ppu.spriteTableHigh), ppu.tallSprites != 0, tileHook};
+    SpriteLine line{{}, patternTable(ppu.spriteTableHigh), ppu.tallSprites != 0, tileHook, ppu.clipSpritesLeft != 0,
+                    tileGrid(row)};
     for (int p = 0; p < 4; ++p) line.palettes[p] = paletteWords(machine.ppuMemory.PaletteMemory + 16 + 4 * p);
     return line;
 }
 
-void drawSprite(uint8_t* row, const uint8_t* sprite, uint8_t r, const SpriteLine& line) {
-    const uint8_t tileNumber = sprite[1], attributes = sprite[2], x = sprite[3];
+// The sprite's pixels on its row `r`, coloured, as they land from x = sprite[3].
+ColouredRow spriteRow(const uint8_t* sprite, uint8_t r, const SpriteLine& line) {
+    const uint8_t tileNumber = sprite[1], attributes = sprite[2];
     const bool flipV = attributes & FlipVertical;
     int table = line.table;
     uint8_t tile = tileNumber;
@@ -99,7 +147,7 @@ void drawSprite(uint8_t* row, const uint8_t* sprite, uint8_t r, const SpriteLine
     if (line.tileHook) machine.boardHooks.tileFetched(tile);
     const int fineRow = flipV ? 7 - (r & 7) : r & 7;
     const uint8_t* pattern = machine.ppuMemory.PatternMemory + table + tile * 16 + fineRow;
-    drawPatternRow(row + x, pattern[0], pattern[8], attributes & FlipHorizontal, line.palettes[attributes & 3]);
+    return colourPatternRow(pattern[0], pattern[8], attributes & FlipHorizontal, line.palettes[attributes & 3]);
 }
 
 // The sprites whose rows cover the line, highest index first.
@@ -158,22 +206,34 @@ void findSpritesOnLine(SpritesOnLine& on) {
     }
 }
 
-// One priority pass, highest index first so that lower indexes end on top.
-// Returns the line's sprite count, which stops both passes at eight.
-int drawSpritePass(uint8_t* row, const SpritesOnLine& on, uint8_t priority, int count, const SpriteLine& line) {
+// One priority pass, highest index first so that lower indexes end on top:
+// `place` takes each sprite and its row. Returns the line's sprite count,
+// which stops both passes at eight.
+template <class Place>
+int spritePass(const SpritesOnLine& on, uint8_t priority, int count, Place place) {
     const uint8_t* const oam = machine.ppu.oam;
     for (int j = 0; j < on.found && count < SpritesPerLine; ++j) {
         const uint8_t* sprite = oam + 4 * on.index[j];
         if ((sprite[2] & BehindBackground) != priority) continue;
         ++count;
-        drawSprite(row, sprite, on.row[j], line);
+        place(sprite, on.row[j]);
     }
     return count;
 }
 
+// A sprite's pixels are stored as parts of the background's words (see
+// TileGrid), so that each word is read back from the store that wrote it.
+int drawSpritePass(const SpritesOnLine& on, uint8_t priority, int count, const SpriteLine& line) {
+    return spritePass(on, priority, count, [&](const uint8_t* sprite, uint8_t r) {
+        const int x = sprite[3];
+        ColouredRow pixels = spriteRow(sprite, r, line);
+        if (line.clippedLeft) pixels = keepOnly(pixels, rightOfLeftColumn(x));
+        storeOnGrid(line.grid, x, pixels);
+    });
+}
+
 // --- $2001's per-line effects --------------------------------------------------
 
-constexpr int LeftColumnWidth = 8;
 constexpr uint8_t GreyColumn = 0x30;
 
 // Draws one layer; where $2001 hides it in the leftmost 8 pixels, those keep
@@ -230,8 +290,8 @@ struct BackgroundLine {
 // `count` tiles of one name-table window from tile column `c`, 8 pixels each.
 // The pixel stores may alias anything, so what each tile reads is held in
 // locals rather than read again through the references.
-template <bool TileHook>
-uint8_t* drawTileRun(uint8_t* out, const BackgroundLine& line, NameTableRow window, int c, int count) {
+template <bool TileHook, class Store>
+uint8_t* drawTileRun(uint8_t* out, const BackgroundLine& line, NameTableRow window, int c, int count, Store store) {
     const uint8_t* const tiles = window.tiles;
     const uint8_t* const attributes = window.attributes;
     const uint8_t* const patterns = line.patterns;
@@ -242,25 +302,28 @@ uint8_t* drawTileRun(uint8_t* out, const BackgroundLine& line, NameTableRow wind
         if constexpr (TileHook) machine.boardHooks.tileFetched(tile);
         const int shift = rowShift + (c & 2);
         const PaletteWords& palette = palettes[(attributes[c >> 2] >> shift) & 3];
-        drawPatternRow(out, patterns[tile * 16], patterns[tile * 16 + 8], false, palette);
+        store(out, colourPatternRow(patterns[tile * 16], patterns[tile * 16 + 8], false, palette));
     }
     return out;
 }
 
 // The same where the board gives each tile's pattern and palette.
-uint8_t* drawBoardTileRun(uint8_t* out, const BackgroundLine& line, NameTableRow window, int c, int count) {
+template <class Store>
+uint8_t* drawBoardTileRun(uint8_t* out, const BackgroundLine& line, NameTableRow window, int c, int count, Store store) {
     const uint8_t* const tiles = window.tiles;
     const int fineRow = line.fineRow;
     const uint16_t firstCell = line.firstCell;
     const PaletteWords palettes[4] = {line.palettes[0], line.palettes[1], line.palettes[2], line.palettes[3]};
     for (const int end = c + count; c < end; ++c, out += 8) {
         const BoardTile t = machine.boardHooks.backgroundTile(static_cast<uint16_t>(firstCell + c), tiles[c]);
-        drawPatternRow(out, t.pattern[fineRow], t.pattern[fineRow + 8], false, palettes[t.palette & 3]);
+        store(out, colourPatternRow(t.pattern[fineRow], t.pattern[fineRow + 8], false, palettes[t.palette & 3]));
     }
     return out;
 }
 
-void drawBackground(uint8_t* row, bool tileHook, bool boardTiles) {
+// `store` puts each tile's eight pixels at the address given, from row - fineX.
+template <class Store>
+void drawBackground(uint8_t* row, bool tileHook, bool boardTiles, Store store) {
     const PpuState& ppu = machine.ppu;
     const PpuMemory& memory = machine.ppuMemory;
     const int v = ppu.renderLine + ppu.scrollY;
@@ -283,17 +346,17 @@ void drawBackground(uint8_t* row, bool tileHook, bool boardTiles) {
     const NameTableRow left = nameTableRow(horizontal + 2 * vertical, tileRow);
     const NameTableRow right = nameTableRow((horizontal ^ 1) + 2 * vertical, tileRow);
     if (boardTiles) {
-        out = drawBoardTileRun(out, line, left, first, inFirstWindow);
-        drawBoardTileRun(out, line, right, 0, tiles - inFirstWindow);
+        out = drawBoardTileRun(out, line, left, first, inFirstWindow, store);
+        drawBoardTileRun(out, line, right, 0, tiles - inFirstWindow, store);
         return;
     }
     if (tileHook) {
-        out = drawTileRun<true>(out, line, left, first, inFirstWindow);
-        drawTileRun<true>(out, line, right, 0, tiles - inFirstWindow);
+        out = drawTileRun<true>(out, line, left, first, inFirstWindow, store);
+        drawTileRun<true>(out, line, right, 0, tiles - inFirstWindow, store);
         return;
     }
-    out = drawTileRun<false>(out, line, left, first, inFirstWindow);
-    drawTileRun<false>(out, line, right, 0, tiles - inFirstWindow);
+    out = drawTileRun<false>(out, line, left, first, inFirstWindow, store);
+    drawTileRun<false>(out, line, right, 0, tiles - inFirstWindow, store);
 }
 
 // A board with its own sprite and background banks shows the layer's before
@@ -301,6 +364,22 @@ void drawBackground(uint8_t* row, bool tileHook, bool boardTiles) {
 bool announceLayer(PatternLayer layer) {
     auto hook = machine.boardHooks.layerFetched;
     return hook && hook(layer);
+}
+
+// Each layer reads the patterns the board shows when it is drawn.
+void paintLine(uint8_t* row, const SpritesOnLine& sprites, bool tileHook) {
+    const PpuState& ppu = machine.ppu;
+    const SpriteLine spritePatterns = spriteLine(row, tileHook);
+    int count = 0;
+    if (ppu.showSprites) announceLayer(PatternLayer::Sprites);
+    count = drawSpritePass(sprites, BehindBackground, 0, spritePatterns);
+    if (ppu.showBackground) {
+        const bool boardTiles = announceLayer(PatternLayer::Background);
+        drawLayer(row, ppu.clipBackgroundLeft,
+                  [&] { drawBackground(row, tileHook, boardTiles, storeOpaquePixels); });
+    }
+    if (ppu.showSprites) announceLayer(PatternLayer::Sprites);
+    drawSpritePass(sprites, 0, count, spritePatterns);
 }
 
 }  // namespace
@@ -328,17 +407,7 @@ void renderScanline() {
     const bool tileHook = tileHookWanted();
     SpritesOnLine sprites;
     if (ppu.showSprites) findSpritesOnLine(sprites);
-    const SpriteLine spritePatterns = spriteLine(tileHook);
-    int count = 0;
-    if (ppu.showSprites) announceLayer(PatternLayer::Sprites);
-    drawLayer(row, ppu.clipSpritesLeft,
-              [&] { count = drawSpritePass(row, sprites, BehindBackground, 0, spritePatterns); });
-    if (ppu.showBackground) {
-        const bool boardTiles = announceLayer(PatternLayer::Background);
-        drawLayer(row, ppu.clipBackgroundLeft, [&] { drawBackground(row, tileHook, boardTiles); });
-    }
-    if (ppu.showSprites) announceLayer(PatternLayer::Sprites);
-    drawLayer(row, ppu.clipSpritesLeft, [&] { drawSpritePass(row, sprites, 0, count, spritePatterns); });
+    paintLine(row, sprites, tileHook);
     if (ppu.greyscale) makeRowGrey(row);
     machine.renderer.rowEmphasis[rowIndex] = lineEmphasis();
 }
