@@ -150,11 +150,12 @@ ColouredRow spriteRow(const uint8_t* sprite, uint8_t r, const SpriteLine& line) 
     return colourPatternRow(pattern[0], pattern[8], attributes & FlipHorizontal, line.palettes[attributes & 3]);
 }
 
-// The sprites whose rows cover the line, highest index first.
+// The sprites whose rows cover the line, highest index first: entries
+// first-63.
 struct SpritesOnLine {
     uint8_t index[64];
     uint8_t row[64];
-    int found = 0;
+    int first = 64;
 };
 
 // Bit i set: sprite i's rows cover `line`, that is 0 <= line - (Y - 7) < height.
@@ -198,11 +199,12 @@ void findSpritesOnLine(SpritesOnLine& on) {
     const PpuState& ppu = machine.ppu;
     const int16_t line = ppu.renderLine;
     uint64_t covering = spritesCovering(ppu.oam, line, ppu.tallSprites ? 16 : 8);
-    while (covering) {
-        const int i = 63 - std::countl_zero(covering);
-        covering &= ~(uint64_t{1} << i);
-        on.index[on.found] = static_cast<uint8_t>(i);
-        on.row[on.found++] = static_cast<uint8_t>(line - (ppu.oam[4 * i] - 7));
+    // Lowest index first, filled in from the end: clearing the lowest set bit
+    // takes one step, where finding the highest one holds up the next.
+    for (; covering; covering &= covering - 1) {
+        const int i = std::countr_zero(covering);
+        on.index[--on.first] = static_cast<uint8_t>(i);
+        on.row[on.first] = static_cast<uint8_t>(line - (ppu.oam[4 * i] - 7));
     }
 }
 
@@ -212,7 +214,7 @@ void findSpritesOnLine(SpritesOnLine& on) {
 template <class Place>
 int spritePass(const SpritesOnLine& on, uint8_t priority, int count, Place place) {
     const uint8_t* const oam = machine.ppu.oam;
-    for (int j = 0; j < on.found && count < SpritesPerLine; ++j) {
+    for (int j = on.first; j < 64 && count < SpritesPerLine; ++j) {
         const uint8_t* sprite = oam + 4 * on.index[j];
         if ((sprite[2] & BehindBackground) != priority) continue;
         ++count;
@@ -290,8 +292,8 @@ struct BackgroundLine {
 // `count` tiles of one name-table window from tile column `c`, 8 pixels each.
 // The pixel stores may alias anything, so what each tile reads is held in
 // locals rather than read again through the references.
-template <bool TileHook, class Store>
-uint8_t* drawTileRun(uint8_t* out, const BackgroundLine& line, NameTableRow window, int c, int count, Store store) {
+template <bool TileHook>
+uint8_t* drawTileRun(uint8_t* out, const BackgroundLine& line, NameTableRow window, int c, int count) {
     const uint8_t* const tiles = window.tiles;
     const uint8_t* const attributes = window.attributes;
     const uint8_t* const patterns = line.patterns;
@@ -302,28 +304,25 @@ uint8_t* drawTileRun(uint8_t* out, const BackgroundLine& line, NameTableRow wind
         if constexpr (TileHook) machine.boardHooks.tileFetched(tile);
         const int shift = rowShift + (c & 2);
         const PaletteWords& palette = palettes[(attributes[c >> 2] >> shift) & 3];
-        store(out, colourPatternRow(patterns[tile * 16], patterns[tile * 16 + 8], false, palette));
+        storeOpaquePixels(out, colourPatternRow(patterns[tile * 16], patterns[tile * 16 + 8], false, palette));
     }
     return out;
 }
 
 // The same where the board gives each tile's pattern and palette.
-template <class Store>
-uint8_t* drawBoardTileRun(uint8_t* out, const BackgroundLine& line, NameTableRow window, int c, int count, Store store) {
+uint8_t* drawBoardTileRun(uint8_t* out, const BackgroundLine& line, NameTableRow window, int c, int count) {
     const uint8_t* const tiles = window.tiles;
     const int fineRow = line.fineRow;
     const uint16_t firstCell = line.firstCell;
     const PaletteWords palettes[4] = {line.palettes[0], line.palettes[1], line.palettes[2], line.palettes[3]};
     for (const int end = c + count; c < end; ++c, out += 8) {
         const BoardTile t = machine.boardHooks.backgroundTile(static_cast<uint16_t>(firstCell + c), tiles[c]);
-        store(out, colourPatternRow(t.pattern[fineRow], t.pattern[fineRow + 8], false, palettes[t.palette & 3]));
+        storeOpaquePixels(out, colourPatternRow(t.pattern[fineRow], t.pattern[fineRow + 8], false, palettes[t.palette & 3]));
     }
     return out;
 }
 
-// `store` puts each tile's eight pixels at the address given, from row - fineX.
-template <class Store>
-void drawBackground(uint8_t* row, bool tileHook, bool boardTiles, Store store) {
+void drawBackground(uint8_t* row, bool tileHook, bool boardTiles) {
     const PpuState& ppu = machine.ppu;
     const PpuMemory& memory = machine.ppuMemory;
     const int v = ppu.renderLine + ppu.scrollY;
@@ -346,17 +345,17 @@ void drawBackground(uint8_t* row, bool tileHook, bool boardTiles, Store store) {
     const NameTableRow left = nameTableRow(horizontal + 2 * vertical, tileRow);
     const NameTableRow right = nameTableRow((horizontal ^ 1) + 2 * vertical, tileRow);
     if (boardTiles) {
-        out = drawBoardTileRun(out, line, left, first, inFirstWindow, store);
-        drawBoardTileRun(out, line, right, 0, tiles - inFirstWindow, store);
+        out = drawBoardTileRun(out, line, left, first, inFirstWindow);
+        drawBoardTileRun(out, line, right, 0, tiles - inFirstWindow);
         return;
     }
     if (tileHook) {
-        out = drawTileRun<true>(out, line, left, first, inFirstWindow, store);
-        drawTileRun<true>(out, line, right, 0, tiles - inFirstWindow, store);
+        out = drawTileRun<true>(out, line, left, first, inFirstWindow);
+        drawTileRun<true>(out, line, right, 0, tiles - inFirstWindow);
         return;
     }
-    out = drawTileRun<false>(out, line, left, first, inFirstWindow, store);
-    drawTileRun<false>(out, line, right, 0, tiles - inFirstWindow, store);
+    out = drawTileRun<false>(out, line, left, first, inFirstWindow);
+    drawTileRun<false>(out, line, right, 0, tiles - inFirstWindow);
 }
 
 // A board with its own sprite and background banks shows the layer's before
@@ -376,7 +375,7 @@ void paintLine(uint8_t* row, const SpritesOnLine& sprites, bool tileHook) {
     if (ppu.showBackground) {
         const bool boardTiles = announceLayer(PatternLayer::Background);
         drawLayer(row, ppu.clipBackgroundLeft,
-                  [&] { drawBackground(row, tileHook, boardTiles, storeOpaquePixels); });
+                  [&] { drawBackground(row, tileHook, boardTiles); });
     }
     if (ppu.showSprites) announceLayer(PatternLayer::Sprites);
     drawSpritePass(sprites, 0, count, spritePatterns);
