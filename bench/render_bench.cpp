@@ -1,6 +1,6 @@
 // Throughput of the scanline renderer: a line of background tiles, the same
-// line with eight sprites over it, and the conversion of a changed picture to
-// the display format.
+// line with eight sprites over it, one where sixteen sprites meet, and the
+// conversion of a changed picture to the display format.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -52,6 +52,19 @@ void placeEightSprites() {
     }
 }
 
+// Sixteen sprites cover the line, as a screen full of moving sprites gives:
+// eight are drawn, under a fine scroll that splits each over two words.
+void placeSixteenSprites() {
+    placeEightSprites();
+    for (int i = 8; i < 16; ++i) {
+        uint8_t* sprite = machine.ppu.oam + 4 * i;
+        sprite[0] = static_cast<uint8_t>(BenchLine + 7 - i % 8);
+        sprite[1] = static_cast<uint8_t>(5 * i);
+        sprite[2] = static_cast<uint8_t>(i & 3);
+        sprite[3] = static_cast<uint8_t>(13 * i);
+    }
+}
+
 void renderLines(benchmark::State& state) {
     for (auto _ : state) {
         renderScanline();
@@ -76,6 +89,14 @@ void BM_LineWithEightSprites(benchmark::State& state) {
     renderLines(state);
 }
 BENCHMARK(BM_LineWithEightSprites);
+
+void BM_LineWhereSixteenSpritesMeet(benchmark::State& state) {
+    platform::HeadlessHost host;
+    prepareMachine(host);
+    placeSixteenSprites();
+    renderLines(state);
+}
+BENCHMARK(BM_LineWhereSixteenSpritesMeet);
 
 // Every row changed since the last conversion, in the depth given.
 void BM_ConvertChangedPicture(benchmark::State& state) {

@@ -25,27 +25,46 @@ inline constexpr std::array<std::array<uint64_t, 256>, 2> PatternByteSpread = []
     return table;
 }();
 
-// A palette's colours 1-3, each repeated in all eight bytes of a word.
+// A palette's colours 1-3 as words that pick a pixel's colour from its two
+// bits with ANDs and XORs alone: (low & ifLow) ^ (high & ifHigh) ^ (both &
+// ifBoth) is colour 1, 2 or 3, and 0 where the pixel is transparent. Each
+// colour byte is repeated in all eight bytes of its word.
 struct PaletteWords {
-    uint64_t one, two, three;
+    uint64_t ifLow, ifHigh, ifBoth;
 };
 
 inline PaletteWords paletteWords(const uint8_t* palette) {
     constexpr uint64_t EveryByte = 0x0101010101010101;
-    return {palette[1] * EveryByte, palette[2] * EveryByte, palette[3] * EveryByte};
+    return {palette[1] * EveryByte, palette[2] * EveryByte, (palette[1] ^ palette[2] ^ palette[3]) * EveryByte};
+}
+
+// A row's colours where its pixels are opaque, 0 elsewhere, and which pixels
+// are opaque ($FF bytes).
+struct ColouredRow {
+    uint64_t colours;
+    uint64_t opaque;
+};
+
+inline ColouredRow colourPatternRow(uint8_t low, uint8_t high, bool mirrored, const PaletteWords& palette) {
+    const uint64_t lowBits = PatternByteSpread[mirrored][low];
+    const uint64_t highBits = PatternByteSpread[mirrored][high];
+    return {(lowBits & palette.ifLow) ^ (highBits & palette.ifHigh) ^ (lowBits & highBits & palette.ifBoth),
+            lowBits | highBits};
+}
+
+// Stores a row's opaque pixels at `out`; the transparent ones leave the
+// bytes that are there.
+inline void storeOpaquePixels(uint8_t* out, const ColouredRow& row) {
+    uint64_t pixels;
+    std::memcpy(&pixels, out, sizeof pixels);
+    pixels = (pixels & ~row.opaque) | row.colours;
+    std::memcpy(out, &pixels, sizeof pixels);
 }
 
 // Draws a pattern row's eight pixels at `out` in the palette's colours 1-3;
 // value 0 is transparent and leaves the byte that is there.
 inline void drawPatternRow(uint8_t* out, uint8_t low, uint8_t high, bool mirrored, const PaletteWords& colours) {
-    const uint64_t lowBits = PatternByteSpread[mirrored][low];
-    const uint64_t highBits = PatternByteSpread[mirrored][high];
-    const uint64_t drawn = (lowBits & ~highBits & colours.one) | (highBits & ~lowBits & colours.two) |
-                           (lowBits & highBits & colours.three);
-    uint64_t pixels;
-    std::memcpy(&pixels, out, sizeof pixels);
-    pixels = (pixels & ~(lowBits | highBits)) | drawn;
-    std::memcpy(out, &pixels, sizeof pixels);
+    storeOpaquePixels(out, colourPatternRow(low, high, mirrored, colours));
 }
 
 inline void drawPatternRow(uint8_t* out, uint8_t low, uint8_t high, bool mirrored, const uint8_t* palette) {

@@ -68,31 +68,94 @@ int patternTable(bool high) { return high ? 0x1000 : 0; }
 // The board watches the tiles fetched (MMC2, MMC4): asked once a line.
 bool tileHookWanted() { return machine.boardHooks.tileFetched != nullptr; }
 
+// --- The tile grid -------------------------------------------------------------
+//
+// The background is stored in words of eight pixels from x = -fineX. A word
+// loaded from an address that earlier stores covered only in part waits for
+// them to reach the cache, so the sprites are stored as parts of these words
+// too, and each load finds the one store that wrote its word.
+
+constexpr int LeftColumnWidth = 8;
+
+// The last word a pixel of the picture or its right margin lies in: word 33
+// would pass the row's margin.
+constexpr int LastGridWord = 32;
+
+struct TileGrid {
+    uint8_t* start;  // the row at x = -fineX
+    int fineX;
+};
+
+TileGrid tileGrid(uint8_t* row) {
+    const int fineX = machine.ppu.scrollX & 7;
+    return {row - fineX, fineX};
+}
+
+// $FF bytes of a word whose byte 0 is pixel `x` where the pixel lies right of
+// the left column that $2001 can hide.
+uint64_t rightOfLeftColumn(int x) {
+    if (x >= LeftColumnWidth) return ~uint64_t{0};
+    if (x <= 0) return 0;
+    return ~uint64_t{0} << (8 * (LeftColumnWidth - x));
+}
+
+ColouredRow keepOnly(ColouredRow row, uint64_t keep) { return {row.colours & keep, row.opaque & keep}; }
+
+// Stores the opaque pixels of a row whose byte 0 is pixel `x`.
+void storeOnGrid(const TileGrid& grid, int x, ColouredRow pixels) {
+    const int gridX = x + grid.fineX;
+    const int k = gridX >> 3, shift = 8 * (gridX & 7);
+    uint8_t* word = grid.start + 8 * k;
+    storeOpaquePixels(word, {pixels.colours << shift, pixels.opaque << shift});
+    if (shift && k < LastGridWord) {
+        storeOpaquePixels(word + 8, {pixels.colours >> (64 - shift), pixels.opaque >> (64 - shift)});
+    }
+}
+
 // --- Sprites ----------------------------------------------------------------
 
-void drawSprite(uint8_t* row, const uint8_t* sprite, uint8_t r, bool tileHook) {
+// What every sprite of a line shares, read once: the pixel stores may alias
+// anything, so whatever a sprite reads through `machine` would be read again.
+struct SpriteLine {
+    PaletteWords palettes[4];
+    int table;  // the pattern table of 8x8 sprites
+    bool tall;
+    bool tileHook;
+    bool clippedLeft;
+    TileGrid grid;
+};
+
+SpriteLine spriteLine(uint8_t* row, bool tileHook) {
     const PpuState& ppu = machine.ppu;
+    SpriteLine line{{}, patternTable(ppu.spriteTableHigh), ppu.tallSprites != 0, tileHook, ppu.clipSpritesLeft != 0,
+                    tileGrid(row)};
+    for (int p = 0; p < 4; ++p) line.palettes[p] = paletteWords(machine.ppuMemory.PaletteMemory + 16 + 4 * p);
+    return line;
+}
+
+// The sprite's pixels on its row `r`, coloured, as they land from x = sprite[3].
+ColouredRow spriteRow(const uint8_t* sprite, uint8_t r, const SpriteLine& line) {
     const uint8_t tileNumber = sprite[1], attributes = sprite[2];
     const bool flipV = attributes & FlipVertical;
-    int table = patternTable(ppu.spriteTableHigh);
+    int table = line.table;
     uint8_t tile = tileNumber;
-    if (ppu.tallSprites) {
+    if (line.tall) {
         table = patternTable(tileNumber & 1);
         const bool lowerHalf = ((r & 8) != 0) != flipV;
         tile = static_cast<uint8_t>((tileNumber & 0xFE) + (lowerHalf ? 1 : 0));
     }
-    if (tileHook) machine.boardHooks.tileFetched(tile);
+    if (line.tileHook) machine.boardHooks.tileFetched(tile);
     const int fineRow = flipV ? 7 - (r & 7) : r & 7;
     const uint8_t* pattern = machine.ppuMemory.PatternMemory + table + tile * 16 + fineRow;
-    drawPatternRow(row + sprite[3], pattern[0], pattern[8], attributes & FlipHorizontal,
-                   machine.ppuMemory.PaletteMemory + 16 + 4 * (attributes & 3));
+    return colourPatternRow(pattern[0], pattern[8], attributes & FlipHorizontal, line.palettes[attributes & 3]);
 }
 
-// The sprites whose rows cover the line, highest index first.
+// The sprites whose rows cover the line, highest index first: entries
+// first-63.
 struct SpritesOnLine {
     uint8_t index[64];
     uint8_t row[64];
-    int found = 0;
+    int first = 64;
 };
 
 // Bit i set: sprite i's rows cover `line`, that is 0 <= line - (Y - 7) < height.
@@ -136,29 +199,43 @@ void findSpritesOnLine(SpritesOnLine& on) {
     const PpuState& ppu = machine.ppu;
     const int16_t line = ppu.renderLine;
     uint64_t covering = spritesCovering(ppu.oam, line, ppu.tallSprites ? 16 : 8);
-    while (covering) {
-        const int i = 63 - std::countl_zero(covering);
-        covering &= ~(uint64_t{1} << i);
-        on.index[on.found] = static_cast<uint8_t>(i);
-        on.row[on.found++] = static_cast<uint8_t>(line - (ppu.oam[4 * i] - 7));
+    // Lowest index first, filled in from the end: clearing the lowest set bit
+    // takes one step, where finding the highest one holds up the next.
+    for (; covering; covering &= covering - 1) {
+        const int i = std::countr_zero(covering);
+        on.index[--on.first] = static_cast<uint8_t>(i);
+        on.row[on.first] = static_cast<uint8_t>(line - (ppu.oam[4 * i] - 7));
     }
 }
 
-// One priority pass, highest index first so that lower indexes end on top.
-// Returns the line's sprite count, which stops both passes at eight.
-int drawSpritePass(uint8_t* row, const SpritesOnLine& on, uint8_t priority, int count, bool tileHook) {
-    for (int j = 0; j < on.found && count < SpritesPerLine; ++j) {
-        const uint8_t* sprite = machine.ppu.oam + 4 * on.index[j];
+// One priority pass, highest index first so that lower indexes end on top:
+// `place` takes each sprite and its row. Returns the line's sprite count,
+// which stops both passes at eight.
+template <class Place>
+int spritePass(const SpritesOnLine& on, uint8_t priority, int count, Place place) {
+    const uint8_t* const oam = machine.ppu.oam;
+    for (int j = on.first; j < 64 && count < SpritesPerLine; ++j) {
+        const uint8_t* sprite = oam + 4 * on.index[j];
         if ((sprite[2] & BehindBackground) != priority) continue;
         ++count;
-        drawSprite(row, sprite, on.row[j], tileHook);
+        place(sprite, on.row[j]);
     }
     return count;
 }
 
+// A sprite's pixels are stored as parts of the background's words (see
+// TileGrid), so that each word is read back from the store that wrote it.
+int drawSpritePass(const SpritesOnLine& on, uint8_t priority, int count, const SpriteLine& line) {
+    return spritePass(on, priority, count, [&](const uint8_t* sprite, uint8_t r) {
+        const int x = sprite[3];
+        ColouredRow pixels = spriteRow(sprite, r, line);
+        if (line.clippedLeft) pixels = keepOnly(pixels, rightOfLeftColumn(x));
+        storeOnGrid(line.grid, x, pixels);
+    });
+}
+
 // --- $2001's per-line effects --------------------------------------------------
 
-constexpr int LeftColumnWidth = 8;
 constexpr uint8_t GreyColumn = 0x30;
 
 // Draws one layer; where $2001 hides it in the leftmost 8 pixels, those keep
@@ -208,28 +285,39 @@ struct BackgroundLine {
     const uint8_t* patterns;  // the pattern table at the line's fine row
     int attributeRowShift;
     PaletteWords palettes[4];
-    bool tileHook;
     int fineRow;
     uint16_t firstCell;  // the row's first tile in its name-table page
 };
 
 // `count` tiles of one name-table window from tile column `c`, 8 pixels each.
-uint8_t* drawTileRun(uint8_t* out, const BackgroundLine& line, const NameTableRow& window, int c, int count) {
+// The pixel stores may alias anything, so what each tile reads is held in
+// locals rather than read again through the references.
+template <bool TileHook>
+uint8_t* drawTileRun(uint8_t* out, const BackgroundLine& line, NameTableRow window, int c, int count) {
+    const uint8_t* const tiles = window.tiles;
+    const uint8_t* const attributes = window.attributes;
+    const uint8_t* const patterns = line.patterns;
+    const int rowShift = line.attributeRowShift;
+    const PaletteWords palettes[4] = {line.palettes[0], line.palettes[1], line.palettes[2], line.palettes[3]};
     for (const int end = c + count; c < end; ++c, out += 8) {
-        const uint8_t tile = window.tiles[c];
-        if (line.tileHook) machine.boardHooks.tileFetched(tile);
-        const int shift = line.attributeRowShift + 2 * ((c >> 1) & 1);
-        const PaletteWords& palette = line.palettes[(window.attributes[c >> 2] >> shift) & 3];
-        drawPatternRow(out, line.patterns[tile * 16], line.patterns[tile * 16 + 8], false, palette);
+        const uint8_t tile = tiles[c];
+        if constexpr (TileHook) machine.boardHooks.tileFetched(tile);
+        const int shift = rowShift + (c & 2);
+        const PaletteWords& palette = palettes[(attributes[c >> 2] >> shift) & 3];
+        storeOpaquePixels(out, colourPatternRow(patterns[tile * 16], patterns[tile * 16 + 8], false, palette));
     }
     return out;
 }
 
 // The same where the board gives each tile's pattern and palette.
-uint8_t* drawBoardTileRun(uint8_t* out, const BackgroundLine& line, const NameTableRow& window, int c, int count) {
+uint8_t* drawBoardTileRun(uint8_t* out, const BackgroundLine& line, NameTableRow window, int c, int count) {
+    const uint8_t* const tiles = window.tiles;
+    const int fineRow = line.fineRow;
+    const uint16_t firstCell = line.firstCell;
+    const PaletteWords palettes[4] = {line.palettes[0], line.palettes[1], line.palettes[2], line.palettes[3]};
     for (const int end = c + count; c < end; ++c, out += 8) {
-        const BoardTile t = machine.boardHooks.backgroundTile(static_cast<uint16_t>(line.firstCell + c), window.tiles[c]);
-        drawPatternRow(out, t.pattern[line.fineRow], t.pattern[line.fineRow + 8], false, line.palettes[t.palette & 3]);
+        const BoardTile t = machine.boardHooks.backgroundTile(static_cast<uint16_t>(firstCell + c), tiles[c]);
+        storeOpaquePixels(out, colourPatternRow(t.pattern[fineRow], t.pattern[fineRow + 8], false, palettes[t.palette & 3]));
     }
     return out;
 }
@@ -243,7 +331,7 @@ void drawBackground(uint8_t* row, bool tileHook, bool boardTiles) {
     tileRow %= 30;
     const int horizontal = (ppu.nameTableBase >> 10) & 1;
     BackgroundLine line{memory.PatternMemory + patternTable(ppu.backgroundTableHigh) + (v & 7),
-                        4 * ((tileRow >> 1) & 1), {}, tileHook, v & 7, static_cast<uint16_t>(32 * tileRow)};
+                        4 * ((tileRow >> 1) & 1), {}, v & 7, static_cast<uint16_t>(32 * tileRow)};
     for (int p = 0; p < 4; ++p) line.palettes[p] = paletteWords(memory.PaletteMemory + 4 * p);
 
     // Whole tiles from the one under screen column 0, the rest of its window
@@ -261,8 +349,13 @@ void drawBackground(uint8_t* row, bool tileHook, bool boardTiles) {
         drawBoardTileRun(out, line, right, 0, tiles - inFirstWindow);
         return;
     }
-    out = drawTileRun(out, line, left, first, inFirstWindow);
-    drawTileRun(out, line, right, 0, tiles - inFirstWindow);
+    if (tileHook) {
+        out = drawTileRun<true>(out, line, left, first, inFirstWindow);
+        drawTileRun<true>(out, line, right, 0, tiles - inFirstWindow);
+        return;
+    }
+    out = drawTileRun<false>(out, line, left, first, inFirstWindow);
+    drawTileRun<false>(out, line, right, 0, tiles - inFirstWindow);
 }
 
 // A board with its own sprite and background banks shows the layer's before
@@ -270,6 +363,22 @@ void drawBackground(uint8_t* row, bool tileHook, bool boardTiles) {
 bool announceLayer(PatternLayer layer) {
     auto hook = machine.boardHooks.layerFetched;
     return hook && hook(layer);
+}
+
+// Each layer reads the patterns the board shows when it is drawn.
+void paintLine(uint8_t* row, const SpritesOnLine& sprites, bool tileHook) {
+    const PpuState& ppu = machine.ppu;
+    const SpriteLine spritePatterns = spriteLine(row, tileHook);
+    int count = 0;
+    if (ppu.showSprites) announceLayer(PatternLayer::Sprites);
+    count = drawSpritePass(sprites, BehindBackground, 0, spritePatterns);
+    if (ppu.showBackground) {
+        const bool boardTiles = announceLayer(PatternLayer::Background);
+        drawLayer(row, ppu.clipBackgroundLeft,
+                  [&] { drawBackground(row, tileHook, boardTiles); });
+    }
+    if (ppu.showSprites) announceLayer(PatternLayer::Sprites);
+    drawSpritePass(sprites, 0, count, spritePatterns);
 }
 
 }  // namespace
@@ -297,15 +406,7 @@ void renderScanline() {
     const bool tileHook = tileHookWanted();
     SpritesOnLine sprites;
     if (ppu.showSprites) findSpritesOnLine(sprites);
-    int count = 0;
-    if (ppu.showSprites) announceLayer(PatternLayer::Sprites);
-    drawLayer(row, ppu.clipSpritesLeft, [&] { count = drawSpritePass(row, sprites, BehindBackground, 0, tileHook); });
-    if (ppu.showBackground) {
-        const bool boardTiles = announceLayer(PatternLayer::Background);
-        drawLayer(row, ppu.clipBackgroundLeft, [&] { drawBackground(row, tileHook, boardTiles); });
-    }
-    if (ppu.showSprites) announceLayer(PatternLayer::Sprites);
-    drawLayer(row, ppu.clipSpritesLeft, [&] { drawSpritePass(row, sprites, 0, count, tileHook); });
+    paintLine(row, sprites, tileHook);
     if (ppu.greyscale) makeRowGrey(row);
     machine.renderer.rowEmphasis[rowIndex] = lineEmphasis();
 }

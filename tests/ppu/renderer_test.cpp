@@ -211,6 +211,55 @@ TEST_F(RendererTest, SpriteAtTheRightEdgeIsCut) {
     EXPECT_EQ(pictureColours(21)[0], Backdrop) << "nothing spills into the next row";
 }
 
+TEST_F(RendererTest, SpritesLandOnTheirPixelsUnderEveryFineScroll) {
+    machine.ppu.showBackground = 0;
+    for (const bool clipped : {false, true}) {
+        for (int fineX = 0; fineX < 8; ++fineX) {
+            for (const int x : {0, 3, 7, 8, 125, 250, 255}) {
+                beginFrameAsDrawn();
+                machine.ppu.clipSpritesLeft = clipped;
+                machine.ppu.scrollX = static_cast<uint8_t>(40 + fineX);
+                sprite(0, 20, Solid1, 0, static_cast<uint8_t>(x));
+                const uint8_t* row = drawLine(20);
+                for (int p = 0; p < PictureWidth; ++p) {
+                    const bool shown = p >= x && p < x + 8 && !(clipped && p < 8);
+                    ASSERT_EQ(row[p], shown ? spriteColour(0, 1) : Backdrop)
+                        << "pixel " << p << ", sprite at " << x << ", fine scroll " << fineX << ", clipped " << clipped;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(RendererTest, TheLeftColumnHidesEachLayerOnItsOwn) {
+    struct ClipCase {
+        const char* what;
+        uint8_t spriteAttributes;
+        bool clipBackground, clipSprites;
+        uint8_t shown;  // at x = 5
+    };
+    const ClipCase cases[] = {
+        {"behind, nothing hidden", 0x20, false, false, backgroundColour(0, 3)},
+        {"behind, background hidden", 0x20, true, false, spriteColour(0, 1)},
+        {"behind, both hidden", 0x20, true, true, Backdrop},
+        {"in front, nothing hidden", 0x00, false, false, spriteColour(0, 1)},
+        {"in front, sprites hidden", 0x00, false, true, backgroundColour(0, 3)},
+        {"in front, both hidden", 0x00, true, true, Backdrop},
+    };
+    nameTableTile(0x2000 + 32 * 3, Solid3);
+    nameTableTile(0x2000 + 32 * 3 + 1, Solid3);
+    for (const ClipCase& c : cases) {
+        beginFrameAsDrawn();
+        machine.ppu.scrollX = 3;
+        machine.ppu.clipBackgroundLeft = c.clipBackground;
+        machine.ppu.clipSpritesLeft = c.clipSprites;
+        sprite(0, 20, Solid1, c.spriteAttributes, 2);
+        const uint8_t* row = drawLine(20);
+        EXPECT_EQ(row[5], c.shown) << c.what;
+        EXPECT_EQ(row[9], c.spriteAttributes ? backgroundColour(0, 3) : spriteColour(0, 1)) << c.what;
+    }
+}
+
 TEST_F(RendererTest, BackgroundScroll) {
     // Page 0 holds Solid1 tiles, the page to its right Solid2, the one below Solid3.
     setMirroring(0, 1, 2, 3);
