@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "app/up_down_control.h"
+#include "core/machine/user_settings.h"
 #include "core/record/machine_state.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/cartridge_file.h"
@@ -603,13 +604,19 @@ void MainWindowTest::limitSpeedPacesFramesToTheModesRate() {
     app.command("LimitSpeed1")->trigger();
     QVERIFY(app.command("LimitSpeed1")->isChecked());
     app.command("PAL1")->trigger();
+    // Silent, so a sound queue that runs dry on a busy machine cannot ask for
+    // frames at once while it refills; only the frame schedule is measured.
+    setSoundEnabled(false);
     QElapsedTimer clock;
     app.runUntil([&](uint64_t frame) {
         if (frame == 1) clock.start();
-        return frame == 11;
+        return frame == 21;
     });
-    // Ten frame times of 20 ms passed between frame 1 and frame 11.
-    QVERIFY2(clock.elapsed() >= 195, qPrintable(QString::number(clock.elapsed())));
+    // Twenty frame times of 20 ms lie between frame 1 and frame 21. Frame 1
+    // may itself arrive up to two frame times late and the frames after it
+    // catch up on the schedule, so at least eighteen of them pass: more than
+    // the twenty frames of NTSC's 16.7 ms take.
+    QVERIFY2(clock.elapsed() >= 18 * 20, qPrintable(QString::number(clock.elapsed())));
 }
 
 }  // namespace varkel::test

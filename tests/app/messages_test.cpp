@@ -77,6 +77,9 @@ void MessagesTest::aMessageShowsOverThePictureForTwoSecondsAndNeverInIt() {
     const QImage picture = surface->picture().copy();
     const QImage before = surface->grab().toImage();
 
+    // Timed from before the message, so slow grabs below cannot eat into the two seconds.
+    QElapsedTimer shown;
+    shown.start();
     app.window().showMessage(QStringLiteral("Hello there"));
     QCOMPARE(app.shownMessage(), QStringLiteral("Hello there"));
     const auto* overlay = surface->findChild<platform::MessageOverlay*>();
@@ -87,8 +90,6 @@ void MessagesTest::aMessageShowsOverThePictureForTwoSecondsAndNeverInIt() {
     QCOMPARE(with.copy(above), before.copy(above));
     QCOMPARE(surface->picture(), picture);
 
-    QElapsedTimer shown;
-    shown.start();
     QTRY_VERIFY_WITH_TIMEOUT(app.shownMessage().isEmpty(), 4000);
     QVERIFY2(shown.elapsed() >= 1800, qPrintable(QString::number(shown.elapsed())));
     QCOMPARE(surface->grab().toImage(), before);
