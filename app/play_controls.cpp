@@ -45,34 +45,21 @@ PlayControls::PlayControls(platform::QtHost& qtHost, QObject* mainWindow, std::f
     mainWindow->installEventFilter(this);
 }
 
-bool PlayControls::keyDown(uint32_t keyCode) {
+bool PlayControls::keyChanged(uint32_t keyCode, bool down) {
     if (keyCode == PlayKeys::NoKey || boundToJoypad(keyCode)) return false;
-    bool played = setTurboBits(keys.turboA, keyCode, TurboABit, true, turboKeysHeld);
-    played = setTurboBits(keys.turboB, keyCode, TurboBBit, true, turboKeysHeld) || played;
+    bool played = setTurboBits(keys.turboA, keyCode, TurboABit, down, turboKeysHeld);
+    played = setTurboBits(keys.turboB, keyCode, TurboBBit, down, turboKeysHeld) || played;
     if (played) applyJoypads();
     if (keyCode == keys.fastForward) {
-        fastForwardKeyHeld = true;
+        fastForwardKeyHeld = down;
         applyFastForward();
         played = true;
     }
     if (keyCode == keys.frameAdvance) {
-        advanceFrame();
+        if (down) advanceFrame();  // each press (and auto-repeat) is a frame; letting go is none
         played = true;
     }
     return played;
-}
-
-bool PlayControls::keyUp(uint32_t keyCode) {
-    if (keyCode == PlayKeys::NoKey || boundToJoypad(keyCode)) return false;
-    bool played = setTurboBits(keys.turboA, keyCode, TurboABit, false, turboKeysHeld);
-    played = setTurboBits(keys.turboB, keyCode, TurboBBit, false, turboKeysHeld) || played;
-    if (played) applyJoypads();
-    if (keyCode == keys.fastForward) {
-        fastForwardKeyHeld = false;
-        applyFastForward();
-        played = true;
-    }
-    return played || keyCode == keys.frameAdvance;
 }
 
 void PlayControls::framePumped(const platform::Gamepads& pads) {

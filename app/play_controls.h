@@ -32,9 +32,9 @@ public:
     // asks for at the next frame's end; it may refuse (no cartridge).
     PlayControls(platform::QtHost& host, QObject* mainWindow, std::function<void()> runOneFrame);
 
-    // The main window's keys, first: true when the key was a play control.
-    bool keyDown(uint32_t keyCode);
-    bool keyUp(uint32_t keyCode);
+    // The main window's keys going down (`down`) or up, first: true when the
+    // key was a play control.
+    bool keyChanged(uint32_t keyCode, bool down);
     // Once a frame (and at every pump while stopped), after the pads were
     // polled: hands the joypads what the pads and the turbo controls hold,
     // starts or ends fast-forward, ends an advanced frame.

@@ -382,11 +382,11 @@ void TStartFrm::ActivateForm() {
 }
 
 void TStartFrm::KeyDownEv(uint32_t keyCode) {
-    if (!play->keyDown(keyCode) && !stateMenu->keyDown(keyCode)) handleKeyDown(keyCode);
+    if (!play->keyChanged(keyCode, true) && !stateMenu->keyDown(keyCode)) handleKeyDown(keyCode);
 }
 
 void TStartFrm::KeyUpEv(uint32_t keyCode) {
-    if (!play->keyUp(keyCode) && !stateMenu->keyUp(keyCode)) handleKeyUp(keyCode);
+    if (!play->keyChanged(keyCode, false) && !stateMenu->keyUp(keyCode)) handleKeyUp(keyCode);
 }
 void TStartFrm::MouseDn(int x, int y) { handleMouseDown(x, y); }
 void TStartFrm::MouseMv(int x, int y) { handleMouseMove(x, y); }
