@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/machine/cartridge_loader.h"
+#include "bench/corpus_start.h"
 #include "core/machine/frame_loop.h"
 #include "core/machine/frame_skip.h"
 #include "core/record/machine_state.h"
@@ -27,38 +27,14 @@ constexpr long TenSeconds = 600;
 
 platform::HeadlessHost host;
 
-fs::path workFolder() {
-    const fs::path folder = fs::temp_directory_path() / "varkel-state-bench";
-    fs::create_directories(folder);
-    return folder;
-}
-
-// Loads a copy of a corpus cartridge (its save file must not land in the
-// corpus) and plays it for a while; false when the corpus is absent.
+// A copy of the corpus cartridge played for a while: false when the corpus is absent.
 bool startPlaying(benchmark::State& state, const char* relative, long frames = FramesBeforeMeasuring) {
-    const fs::path rom = fs::path(VARKEL_ROMS_DIR) / relative;
-    if (!fs::exists(rom)) {
-        state.SkipWithError("external cartridges (../shared/roms) are absent");
-        return false;
-    }
-    const fs::path copy = workFolder() / rom.filename();
-    fs::copy_file(rom, copy, fs::copy_options::overwrite_existing);
-    platform::setHost(host);
-    restoreProgramStartState();
-    initEmulator();
-    setTimingMode(TimingNtsc);
-    host.dialogAnswer = copy.string();
-    if (loadCartridge() != LoadOutcome::Loaded) {
-        state.SkipWithError("the cartridge did not load");
-        return false;
-    }
-    runner::runFrames(host, frames);
-    return true;
+    return bench::startCorpusCartridge(state, host, relative, frames);
 }
 
 void StateSave(benchmark::State& state, const char* cartridge) {
     if (!startPlaying(state, cartridge)) return;
-    const fs::path file = workFolder() / "bench.state";
+    const fs::path file = bench::benchWorkFolder() / "bench.state";
     std::string message;
     for (auto _ : state) {
         if (!saveStateFile(file.c_str(), message)) state.SkipWithError(message.c_str());
@@ -70,7 +46,7 @@ BENCHMARK_CAPTURE(StateSave, rastesam4, "mappers/rastesam4-mmc3.nes")->Unit(benc
 
 void StateLoad(benchmark::State& state, const char* cartridge) {
     if (!startPlaying(state, cartridge)) return;
-    const fs::path file = workFolder() / "bench.state";
+    const fs::path file = bench::benchWorkFolder() / "bench.state";
     std::string message;
     if (!saveStateFile(file.c_str(), message)) return state.SkipWithError(message.c_str());
     for (auto _ : state) {
