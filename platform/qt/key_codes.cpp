@@ -82,6 +82,14 @@ QKeyCombination keypadKeyOf(uint32_t virtualKey) {
     return QKeyCombination(Qt::Key_unknown);
 }
 
+// Qt's own text for the Super keys is not a name (a stray character), so
+// those two are named here.
+QString readableKeyText(QKeyCombination key) {
+    if (key.key() == Qt::Key_Super_L) return QStringLiteral("Super L");
+    if (key.key() == Qt::Key_Super_R) return QStringLiteral("Super R");
+    return QKeySequence(key).toString(QKeySequence::NativeText);
+}
+
 }  // namespace
 
 std::optional<uint32_t> virtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers) {
@@ -108,7 +116,7 @@ QString keyName(uint32_t keyCode) {
     if (key.key() == Qt::Key_unknown && keyCode <= 0xFF) key = QKeyCombination(Qt::Key(qtKeyOf(keyCode)));
     const QString code = QString::number(keyCode);
     if (key.key() == Qt::Key_unknown) return code;
-    return QStringLiteral("%1 (%2)").arg(QKeySequence(key).toString(QKeySequence::NativeText), code);
+    return QStringLiteral("%1 (%2)").arg(readableKeyText(key), code);
 }
 
 }  // namespace varkel::platform

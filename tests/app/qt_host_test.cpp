@@ -59,7 +59,7 @@ void QtHostTest::bindingsShowTheKeysNameAndCode() {
     const std::pair<uint32_t, const char*> cases[] = {
         {90, "Z (90)"},     {0x30, "0 (48)"},        {0x26, "Up (38)"},   {0x70, "F1 (112)"},
         {0x20, "Space (32)"}, {0x0D, "Return (13)"}, {0x65, "Num+5 (101)"}, {0x6B, "Num++ (107)"},
-        {0xBC, ", (188)"},  {0x07, "7"},             {0x1234, "4660"},
+        {0xBC, ", (188)"},  {0x5C, "Super R (92)"},  {0x07, "7"},             {0x1234, "4660"},
     };
     for (const auto& [code, shown] : cases) QCOMPARE(platform::keyName(code), QString::fromLatin1(shown));
 }
