@@ -16,7 +16,9 @@ namespace {
 using namespace varkel;
 
 // Arguments: bytes per pixel, and how many of the 240 rows change each frame.
-void BM_PresentFrame(benchmark::State& state) {
+// The vector conversion runs where the processor has it.
+void presentFrames(benchmark::State& state, bool vectorConversion) {
+    useVectorConversion(vectorConversion);
     platform::HeadlessHost host;
     host.depth = static_cast<int>(8 * state.range(0));
     const int changedRows = static_cast<int>(state.range(1));
@@ -37,7 +39,14 @@ void BM_PresentFrame(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    useVectorConversion(true);
 }
+
+void BM_PresentFrame(benchmark::State& state) { presentFrames(state, true); }
 BENCHMARK(BM_PresentFrame)->Args({4, 240})->Args({4, 24})->Args({4, 0})->Args({3, 240})->Args({2, 240})->Args({1, 240});
+
+// The same with the plain conversion, which processors without AVX-512 VBMI run.
+void BM_PresentFramePlainConversion(benchmark::State& state) { presentFrames(state, false); }
+BENCHMARK(BM_PresentFramePlainConversion)->Args({4, 240})->Args({3, 240})->Args({1, 240});
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/record/machine_state.h"
+#include "core/ppu/picture_conversion_avx512.h"
 #include "core/ppu/renderer.h"
 
 namespace varkel {
@@ -14,6 +15,9 @@ constexpr size_t FillPixels = 512 * 480;
 constexpr size_t PicturePixels = PictureWidth * PictureRows;
 
 bool depthHasPixels(int depth) { return depth >= 1 && depth <= 4; }
+
+// Chosen once: the processor does not change while the program runs.
+bool vectorConversion = vectorConversionRuns();
 
 void storePixel(uint8_t* at, uint32_t pixel, int bytesPerPixel) { std::memcpy(at, &pixel, bytesPerPixel); }
 
@@ -58,6 +62,29 @@ void convertPictureRow(int line, int depth) {
     }
 }
 
+// The vector conversion's form of pixelOfColour: the bytes of each pixel apart.
+void splitIntoPlanes() {
+    RendererState& renderer = machine.renderer;
+    for (int e = 0; e < EmphasisCount; ++e) {
+        for (int c = 0; c < 128; ++c) {
+            for (int byte = 0; byte < 4; ++byte) renderer.pixelPlanes[e][byte][c] = renderer.pixelOfColour[e][c] >> 8 * byte & 0xFF;
+        }
+    }
+}
+
+void convertChangedRowsPlain(int depth, bool everyRow) {
+    RendererState& renderer = machine.renderer;
+    for (int y = 0; y < PictureRows; ++y) {
+        const uint8_t* colours = pictureColours(y);
+        uint8_t* converted = renderer.convertedColours[y];
+        const bool sameEmphasis = renderer.convertedEmphasis[y] == renderer.rowEmphasis[y];
+        if (!everyRow && sameEmphasis && std::memcmp(colours, converted, PictureWidth) == 0) continue;
+        convertPictureRow(y, depth);
+        std::memcpy(converted, colours, PictureWidth);
+        renderer.convertedEmphasis[y] = renderer.rowEmphasis[y];
+    }
+}
+
 // Fills `size` bytes with copies of one pixel, doubling the filled part each step.
 void fillWithPixel(uint8_t* buffer, uint32_t pixel, int bytesPerPixel, size_t size) {
     storePixel(buffer, pixel, bytesPerPixel);
@@ -98,26 +125,27 @@ void preparePixelFormat() {
     }
     if (renderer.pixelDepth == depth && std::memcmp(table, renderer.pixelOfColour, sizeof table) == 0) return;
     std::memcpy(renderer.pixelOfColour, table, sizeof table);
+    splitIntoPlanes();
     renderer.pixelDepth = static_cast<uint8_t>(depth);
     renderer.rowsConverted = 0;
 }
 
 void convertPicture() {
     preparePixelFormat();
-    RendererState& renderer = machine.renderer;
     const int depth = machine.frameBuffer.bytesPerPixel;
     if (!depthHasPixels(depth)) return;
-    const bool everyRow = !renderer.rowsConverted;
-    for (int y = 0; y < PictureRows; ++y) {
-        const uint8_t* colours = pictureColours(y);
-        uint8_t* converted = renderer.convertedColours[y];
-        const bool sameEmphasis = renderer.convertedEmphasis[y] == renderer.rowEmphasis[y];
-        if (!everyRow && sameEmphasis && std::memcmp(colours, converted, PictureWidth) == 0) continue;
-        convertPictureRow(y, depth);
-        std::memcpy(converted, colours, PictureWidth);
-        renderer.convertedEmphasis[y] = renderer.rowEmphasis[y];
+    const bool everyRow = !machine.renderer.rowsConverted;
+    if (vectorConversion) {
+        convertChangedRowsVector(depth, everyRow);
+    } else {
+        convertChangedRowsPlain(depth, everyRow);
     }
-    renderer.rowsConverted = 1;
+    machine.renderer.rowsConverted = 1;
+}
+
+bool useVectorConversion(bool wanted) {
+    vectorConversion = wanted && vectorConversionRuns();
+    return vectorConversion;
 }
 
 void fillBufferPastPicture(uint8_t backdrop) {

@@ -21,6 +21,11 @@ void preparePixelFormat();
 // touches the frame buffer's picture, so a frame nobody looks at costs no
 // conversion.
 void convertPicture();
+// convertPicture runs the AVX-512 VBMI conversion where the processor has
+// it, else the plain one; both give the same bytes. Tests compare the two:
+// asking for the vector one where it cannot run keeps the plain one.
+// Returns whether the vector one is in use.
+bool useVectorConversion(bool wanted);
 
 // Writes the backdrop pixel over the frame buffer past the picture, where
 // nothing else writes: only when the pixel or the depth changed since the

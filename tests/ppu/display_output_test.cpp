@@ -126,6 +126,36 @@ TEST_F(DisplayTest, ShownFramesConvertTheChangedRowsOnly) {
     EXPECT_TRUE(frameBufferShowsThePicture());
 }
 
+// The vector conversion gives the plain one's bytes for every colour byte
+// under every emphasis in every depth, converting all rows or the changed
+// ones; the 8-bit one through a palette whose indexes are not the colours.
+TEST_F(DisplayTest, VectorConversionGivesThePlainBytes) {
+    if (!useVectorConversion(true)) GTEST_SKIP() << "this processor has no AVX-512 VBMI";
+    const auto convertWith = [](bool vector, bool everyRow) {
+        useVectorConversion(vector);
+        if (everyRow) machine.renderer.rowsConverted = 0;
+        convertPicture();
+        const uint8_t* pixels = machine.frameBuffer.pixels;
+        return std::vector<uint8_t>(pixels, pixels + 256 * 240 * machine.frameBuffer.bytesPerPixel);
+    };
+    struct { const char* name; bool everyRow; } const rounds[] = {{"every row", true}, {"changed rows", false}};
+    for (int depth = 1; depth <= 4; ++depth) {
+        useDepth(depth);
+        for (int i = 0; i < ColourCount; ++i) machine.display.IndexTranslation[i] = static_cast<uint8_t>(250 - 3 * i);
+        for (const auto& round : rounds) {
+            // The second round changes the colours of one row in three and the emphasis of one in five.
+            const int change = round.everyRow ? 0 : 77;
+            for (int y = 0; y < 240; ++y) {
+                machine.renderer.rowEmphasis[y] = static_cast<uint8_t>((y + (y % 5 ? 0 : change)) % 8);
+                for (int x = 0; x < 256; ++x) pictureColours(y)[x] = static_cast<uint8_t>(x + y + (y % 3 ? 0 : change));
+            }
+            const std::vector<uint8_t> vector = convertWith(true, round.everyRow);
+            EXPECT_EQ(vector, convertWith(false, true)) << round.name << ", depth " << depth;
+        }
+    }
+    useVectorConversion(true);
+}
+
 // A row drawn with colour emphasis shows the darkened colours; a row whose
 // emphasis alone changed is converted again. Red emphasis keeps red and
 // darkens green and blue to about three quarters.
