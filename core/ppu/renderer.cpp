@@ -293,7 +293,7 @@ struct BackgroundLine {
 // The pixel stores may alias anything, so what each tile reads is held in
 // locals rather than read again through the references.
 template <bool TileHook>
-uint8_t* drawTileRun(uint8_t* out, const BackgroundLine& line, NameTableRow window, int c, int count) {
+uint8_t* drawTileRunOneByOne(uint8_t* out, const BackgroundLine& line, NameTableRow window, int c, int count) {
     const uint8_t* const tiles = window.tiles;
     const uint8_t* const attributes = window.attributes;
     const uint8_t* const patterns = line.patterns;
@@ -308,6 +308,69 @@ uint8_t* drawTileRun(uint8_t* out, const BackgroundLine& line, NameTableRow wind
     }
     return out;
 }
+
+#if defined(__SSE2__)
+// A pair of tiles from an even column shares its attribute bits, so both are
+// coloured in one 16-byte word: the tiles cost half the word operations.
+struct PaletteVectors {
+    __m128i ifLow, ifHigh, ifBoth;
+};
+
+PaletteVectors paletteVectors(const PaletteWords& words) {
+    return {_mm_set1_epi64x(static_cast<long long>(words.ifLow)), _mm_set1_epi64x(static_cast<long long>(words.ifHigh)),
+            _mm_set1_epi64x(static_cast<long long>(words.ifBoth))};
+}
+
+__m128i spreadPair(uint8_t left, uint8_t right) {
+    const auto& spread = PatternByteSpread[0];
+    return _mm_set_epi64x(static_cast<long long>(spread[right]), static_cast<long long>(spread[left]));
+}
+
+void drawTilePair(uint8_t* out, const uint8_t* left, const uint8_t* right, const PaletteVectors& palette) {
+    const __m128i low = spreadPair(left[0], right[0]);
+    const __m128i high = spreadPair(left[8], right[8]);
+    const __m128i colours = _mm_xor_si128(_mm_xor_si128(_mm_and_si128(low, palette.ifLow), _mm_and_si128(high, palette.ifHigh)),
+                                          _mm_and_si128(_mm_and_si128(low, high), palette.ifBoth));
+    const __m128i opaque = _mm_or_si128(low, high);
+    __m128i* const word = reinterpret_cast<__m128i*>(out);
+    _mm_storeu_si128(word, _mm_or_si128(_mm_andnot_si128(opaque, _mm_loadu_si128(word)), colours));
+}
+
+uint8_t* drawTileRunInPairs(uint8_t* out, const BackgroundLine& line, NameTableRow window, int c, int count) {
+    const int end = c + count;
+    if (c & 1) {
+        out = drawTileRunOneByOne<false>(out, line, window, c, 1);
+        ++c;
+    }
+    const uint8_t* const tiles = window.tiles;
+    const uint8_t* const attributes = window.attributes;
+    const uint8_t* const patterns = line.patterns;
+    const int rowShift = line.attributeRowShift;
+    const PaletteVectors palettes[4] = {paletteVectors(line.palettes[0]), paletteVectors(line.palettes[1]),
+                                        paletteVectors(line.palettes[2]), paletteVectors(line.palettes[3])};
+    for (; c + 1 < end; c += 2, out += 16) {
+        const PaletteVectors& palette = palettes[(attributes[c >> 2] >> (rowShift + (c & 2))) & 3];
+        drawTilePair(out, patterns + tiles[c] * 16, patterns + tiles[c + 1] * 16, palette);
+    }
+    if (c < end) out = drawTileRunOneByOne<false>(out, line, window, c, 1);
+    return out;
+}
+
+template <bool TileHook>
+uint8_t* drawTileRun(uint8_t* out, const BackgroundLine& line, NameTableRow window, int c, int count) {
+    // The board's tile hook may switch banks between two tiles of a pair.
+    if constexpr (TileHook) {
+        return drawTileRunOneByOne<true>(out, line, window, c, count);
+    } else {
+        return drawTileRunInPairs(out, line, window, c, count);
+    }
+}
+#else
+template <bool TileHook>
+uint8_t* drawTileRun(uint8_t* out, const BackgroundLine& line, NameTableRow window, int c, int count) {
+    return drawTileRunOneByOne<TileHook>(out, line, window, c, count);
+}
+#endif
 
 // The same where the board gives each tile's pattern and palette.
 uint8_t* drawBoardTileRun(uint8_t* out, const BackgroundLine& line, NameTableRow window, int c, int count) {
