@@ -208,25 +208,28 @@ struct SpritesOnLine {
     uint64_t inFront = 0;
 };
 
-// The `count` highest bits of `bits`, or all of them where there are fewer.
-uint64_t highestBits(uint64_t bits, int count) {
-    if (std::popcount(bits) <= count) return bits;
+// Keeps the `count` highest bits of `bits`, or all of them where there are
+// fewer; returns how many it kept. Counted one bit at a time: a portable
+// build has no population count instruction.
+int keepHighestBits(uint64_t& bits, int count) {
     uint64_t kept = 0;
-    for (int n = 0; n < count; ++n) {
-        const uint64_t top = std::bit_floor(bits);
+    int n = 0;
+    for (uint64_t rest = bits; rest && n < count; ++n) {
+        const uint64_t top = std::bit_floor(rest);
         kept |= top;
-        bits ^= top;
+        rest ^= top;
     }
-    return kept;
+    bits = kept;
+    return n;
 }
 
 SpritesOnLine findSpritesOnLine() {
     const PpuState& ppu = machine.ppu;
     uint64_t behind;
     const uint64_t covering = spritesCovering(ppu.oam, ppu.renderLine, ppu.tallSprites ? 16 : 8, behind);
-    SpritesOnLine on;
-    on.behind = highestBits(covering & behind, SpritesPerLine);
-    on.inFront = highestBits(covering & ~behind, SpritesPerLine - std::popcount(on.behind));
+    SpritesOnLine on{covering & behind, covering & ~behind};
+    const int behindCount = keepHighestBits(on.behind, SpritesPerLine);
+    keepHighestBits(on.inFront, SpritesPerLine - behindCount);
     return on;
 }
 
