@@ -107,8 +107,11 @@ void storeOnGrid(const TileGrid& grid, int x, ColouredRow pixels) {
     const int k = gridX >> 3, shift = 8 * (gridX & 7);
     uint8_t* word = grid.start + 8 * k;
     storeOpaquePixels(word, {pixels.colours << shift, pixels.opaque << shift});
-    if (shift && k < LastGridWord) {
-        storeOpaquePixels(word + 8, {pixels.colours >> (64 - shift), pixels.opaque >> (64 - shift)});
+    // The part in the next word, none where the row starts on a word: taken
+    // without a test on `shift`, which is as likely one way as the other.
+    if (k < LastGridWord) {
+        const int rest = 63 - shift;
+        storeOpaquePixels(word + 8, {(pixels.colours >> 1) >> rest, (pixels.opaque >> 1) >> rest});
     }
 }
 
@@ -150,29 +153,28 @@ ColouredRow spriteRow(const uint8_t* sprite, uint8_t r, const SpriteLine& line) 
     return colourPatternRow(pattern[0], pattern[8], attributes & FlipHorizontal, line.palettes[attributes & 3]);
 }
 
-// The sprites whose rows cover the line, highest index first: entries
-// first-63.
-struct SpritesOnLine {
-    uint8_t index[64];
-    uint8_t row[64];
-    int first = 64;
-};
-
 // Bit i set: sprite i's rows cover `line`, that is 0 <= line - (Y - 7) < height.
+// `behind` gets bit i set where sprite i is drawn behind the background.
 #if defined(__SSE2__)
 // Sixteen sprites at a time, their Y bytes gathered into 16-bit lanes. The
 // line is 16 bits too: where line + 7 - Y wraps, the true row lies at least
 // 32,000 away from 0-15, so the wrapped one does as well.
-uint64_t spritesCovering(const uint8_t* oam, int16_t line, unsigned height) {
+uint64_t spritesCovering(const uint8_t* oam, int16_t line, unsigned height, uint64_t& behind) {
     const __m128i yByte = _mm_set1_epi32(0xFF);
     const __m128i top = _mm_set1_epi16(static_cast<int16_t>(line + 7));
     const __m128i belowZero = _mm_set1_epi16(-1);
     const __m128i limit = _mm_set1_epi16(static_cast<int16_t>(height));
+    // The behind bit (bit 5 of byte 2) moved to the sign of its sprite's lane.
+    constexpr int BehindToSign = 31 - (16 + 5);
     uint64_t covering = 0;
+    behind = 0;
     for (int block = 0; block < 4; ++block, oam += 64) {
         __m128i y[4];
         for (int k = 0; k < 4; ++k) {
-            y[k] = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(oam + 16 * k)), yByte);
+            const __m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i*>(oam + 16 * k));
+            const auto signs = _mm_movemask_ps(_mm_castsi128_ps(_mm_slli_epi32(entries, BehindToSign)));
+            behind |= static_cast<uint64_t>(signs) << (16 * block + 4 * k);
+            y[k] = _mm_and_si128(entries, yByte);
         }
         const __m128i rowsLow = _mm_sub_epi16(top, _mm_packs_epi32(y[0], y[1]));
         const __m128i rowsHigh = _mm_sub_epi16(top, _mm_packs_epi32(y[2], y[3]));
@@ -185,53 +187,67 @@ uint64_t spritesCovering(const uint8_t* oam, int16_t line, unsigned height) {
 }
 #else
 // Targets without SSE2 look at the sprites one by one.
-uint64_t spritesCovering(const uint8_t* oam, int16_t line, unsigned height) {
+uint64_t spritesCovering(const uint8_t* oam, int16_t line, unsigned height, uint64_t& behind) {
     uint64_t covering = 0;
+    behind = 0;
     for (int i = 0; i < 64; ++i) {
         const unsigned row = static_cast<unsigned>(line - (oam[4 * i] - 7));
         covering |= static_cast<uint64_t>(row < height) << i;
+        behind |= static_cast<uint64_t>((oam[4 * i + 2] & BehindBackground) != 0) << i;
     }
     return covering;
 }
 #endif
 
-void findSpritesOnLine(SpritesOnLine& on) {
-    const PpuState& ppu = machine.ppu;
-    const int16_t line = ppu.renderLine;
-    uint64_t covering = spritesCovering(ppu.oam, line, ppu.tallSprites ? 16 : 8);
-    // Lowest index first, filled in from the end: clearing the lowest set bit
-    // takes one step, where finding the highest one holds up the next.
-    for (; covering; covering &= covering - 1) {
-        const int i = std::countr_zero(covering);
-        on.index[--on.first] = static_cast<uint8_t>(i);
-        on.row[on.first] = static_cast<uint8_t>(line - (ppu.oam[4 * i] - 7));
+// The sprites a line draws, as bit i for sprite i, in two passes: those
+// behind the background, then those in front. Each pass draws its highest
+// index first, so that lower indexes end on top; the behind pass takes its
+// sprites first, and the two stop at eight together.
+struct SpritesOnLine {
+    uint64_t behind = 0;
+    uint64_t inFront = 0;
+};
+
+// Keeps the `count` highest bits of `bits`, or all of them where there are
+// fewer; returns how many it kept. Counted one bit at a time: a portable
+// build has no population count instruction.
+int keepHighestBits(uint64_t& bits, int count) {
+    uint64_t kept = 0;
+    int n = 0;
+    for (uint64_t rest = bits; rest && n < count; ++n) {
+        const uint64_t top = std::bit_floor(rest);
+        kept |= top;
+        rest ^= top;
     }
+    bits = kept;
+    return n;
 }
 
-// One priority pass, highest index first so that lower indexes end on top:
-// `place` takes each sprite and its row. Returns the line's sprite count,
-// which stops both passes at eight.
-template <class Place>
-int spritePass(const SpritesOnLine& on, uint8_t priority, int count, Place place) {
-    const uint8_t* const oam = machine.ppu.oam;
-    for (int j = on.first; j < 64 && count < SpritesPerLine; ++j) {
-        const uint8_t* sprite = oam + 4 * on.index[j];
-        if ((sprite[2] & BehindBackground) != priority) continue;
-        ++count;
-        place(sprite, on.row[j]);
-    }
-    return count;
+SpritesOnLine findSpritesOnLine() {
+    const PpuState& ppu = machine.ppu;
+    uint64_t behind;
+    const uint64_t covering = spritesCovering(ppu.oam, ppu.renderLine, ppu.tallSprites ? 16 : 8, behind);
+    SpritesOnLine on{covering & behind, covering & ~behind};
+    const int behindCount = keepHighestBits(on.behind, SpritesPerLine);
+    keepHighestBits(on.inFront, SpritesPerLine - behindCount);
+    return on;
 }
 
 // A sprite's pixels are stored as parts of the background's words (see
 // TileGrid), so that each word is read back from the store that wrote it.
-int drawSpritePass(const SpritesOnLine& on, uint8_t priority, int count, const SpriteLine& line) {
-    return spritePass(on, priority, count, [&](const uint8_t* sprite, uint8_t r) {
+void drawSpritePass(uint64_t sprites, const SpriteLine& line) {
+    const uint8_t* const oam = machine.ppu.oam;
+    const int16_t renderLine = machine.ppu.renderLine;
+    while (sprites) {
+        const int i = 63 - std::countl_zero(sprites);
+        sprites ^= uint64_t{1} << i;
+        const uint8_t* sprite = oam + 4 * i;
         const int x = sprite[3];
+        const auto r = static_cast<uint8_t>(renderLine - (sprite[0] - 7));
         ColouredRow pixels = spriteRow(sprite, r, line);
         if (line.clippedLeft) pixels = keepOnly(pixels, rightOfLeftColumn(x));
         storeOnGrid(line.grid, x, pixels);
-    });
+    }
 }
 
 // --- $2001's per-line effects --------------------------------------------------
@@ -293,7 +309,7 @@ struct BackgroundLine {
 // The pixel stores may alias anything, so what each tile reads is held in
 // locals rather than read again through the references.
 template <bool TileHook>
-uint8_t* drawTileRun(uint8_t* out, const BackgroundLine& line, NameTableRow window, int c, int count) {
+uint8_t* drawTileRunOneByOne(uint8_t* out, const BackgroundLine& line, NameTableRow window, int c, int count) {
     const uint8_t* const tiles = window.tiles;
     const uint8_t* const attributes = window.attributes;
     const uint8_t* const patterns = line.patterns;
@@ -308,6 +324,69 @@ uint8_t* drawTileRun(uint8_t* out, const BackgroundLine& line, NameTableRow wind
     }
     return out;
 }
+
+#if defined(__SSE2__)
+// A pair of tiles from an even column shares its attribute bits, so both are
+// coloured in one 16-byte word: the tiles cost half the word operations.
+struct PaletteVectors {
+    __m128i ifLow, ifHigh, ifBoth;
+};
+
+PaletteVectors paletteVectors(const PaletteWords& words) {
+    return {_mm_set1_epi64x(static_cast<long long>(words.ifLow)), _mm_set1_epi64x(static_cast<long long>(words.ifHigh)),
+            _mm_set1_epi64x(static_cast<long long>(words.ifBoth))};
+}
+
+__m128i spreadPair(uint8_t left, uint8_t right) {
+    const auto& spread = PatternByteSpread[0];
+    return _mm_set_epi64x(static_cast<long long>(spread[right]), static_cast<long long>(spread[left]));
+}
+
+void drawTilePair(uint8_t* out, const uint8_t* left, const uint8_t* right, const PaletteVectors& palette) {
+    const __m128i low = spreadPair(left[0], right[0]);
+    const __m128i high = spreadPair(left[8], right[8]);
+    const __m128i colours = _mm_xor_si128(_mm_xor_si128(_mm_and_si128(low, palette.ifLow), _mm_and_si128(high, palette.ifHigh)),
+                                          _mm_and_si128(_mm_and_si128(low, high), palette.ifBoth));
+    const __m128i opaque = _mm_or_si128(low, high);
+    __m128i* const word = reinterpret_cast<__m128i*>(out);
+    _mm_storeu_si128(word, _mm_or_si128(_mm_andnot_si128(opaque, _mm_loadu_si128(word)), colours));
+}
+
+uint8_t* drawTileRunInPairs(uint8_t* out, const BackgroundLine& line, NameTableRow window, int c, int count) {
+    const int end = c + count;
+    if (c & 1) {
+        out = drawTileRunOneByOne<false>(out, line, window, c, 1);
+        ++c;
+    }
+    const uint8_t* const tiles = window.tiles;
+    const uint8_t* const attributes = window.attributes;
+    const uint8_t* const patterns = line.patterns;
+    const int rowShift = line.attributeRowShift;
+    const PaletteVectors palettes[4] = {paletteVectors(line.palettes[0]), paletteVectors(line.palettes[1]),
+                                        paletteVectors(line.palettes[2]), paletteVectors(line.palettes[3])};
+    for (; c + 1 < end; c += 2, out += 16) {
+        const PaletteVectors& palette = palettes[(attributes[c >> 2] >> (rowShift + (c & 2))) & 3];
+        drawTilePair(out, patterns + tiles[c] * 16, patterns + tiles[c + 1] * 16, palette);
+    }
+    if (c < end) out = drawTileRunOneByOne<false>(out, line, window, c, 1);
+    return out;
+}
+
+template <bool TileHook>
+uint8_t* drawTileRun(uint8_t* out, const BackgroundLine& line, NameTableRow window, int c, int count) {
+    // The board's tile hook may switch banks between two tiles of a pair.
+    if constexpr (TileHook) {
+        return drawTileRunOneByOne<true>(out, line, window, c, count);
+    } else {
+        return drawTileRunInPairs(out, line, window, c, count);
+    }
+}
+#else
+template <bool TileHook>
+uint8_t* drawTileRun(uint8_t* out, const BackgroundLine& line, NameTableRow window, int c, int count) {
+    return drawTileRunOneByOne<TileHook>(out, line, window, c, count);
+}
+#endif
 
 // The same where the board gives each tile's pattern and palette.
 uint8_t* drawBoardTileRun(uint8_t* out, const BackgroundLine& line, NameTableRow window, int c, int count) {
@@ -369,16 +448,15 @@ bool announceLayer(PatternLayer layer) {
 void paintLine(uint8_t* row, const SpritesOnLine& sprites, bool tileHook) {
     const PpuState& ppu = machine.ppu;
     const SpriteLine spritePatterns = spriteLine(row, tileHook);
-    int count = 0;
     if (ppu.showSprites) announceLayer(PatternLayer::Sprites);
-    count = drawSpritePass(sprites, BehindBackground, 0, spritePatterns);
+    drawSpritePass(sprites.behind, spritePatterns);
     if (ppu.showBackground) {
         const bool boardTiles = announceLayer(PatternLayer::Background);
         drawLayer(row, ppu.clipBackgroundLeft,
                   [&] { drawBackground(row, tileHook, boardTiles); });
     }
     if (ppu.showSprites) announceLayer(PatternLayer::Sprites);
-    drawSpritePass(sprites, 0, count, spritePatterns);
+    drawSpritePass(sprites.inFront, spritePatterns);
 }
 
 }  // namespace
@@ -404,8 +482,7 @@ void renderScanline() {
     const int rowIndex = line < PictureRows ? line : PictureRows;
     uint8_t* row = pictureColours(rowIndex);
     const bool tileHook = tileHookWanted();
-    SpritesOnLine sprites;
-    if (ppu.showSprites) findSpritesOnLine(sprites);
+    const SpritesOnLine sprites = ppu.showSprites ? findSpritesOnLine() : SpritesOnLine{};
     paintLine(row, sprites, tileHook);
     if (ppu.greyscale) makeRowGrey(row);
     machine.renderer.rowEmphasis[rowIndex] = lineEmphasis();
