@@ -164,8 +164,8 @@ uint64_t spritesCovering(const uint8_t* oam, int16_t line, unsigned height, uint
     const __m128i top = _mm_set1_epi16(static_cast<int16_t>(line + 7));
     const __m128i belowZero = _mm_set1_epi16(-1);
     const __m128i limit = _mm_set1_epi16(static_cast<int16_t>(height));
-    // The behind bit (bit 5 of byte 2) moved to the sign of its sprite's lane.
-    constexpr int BehindToSign = 31 - (16 + 5);
+    // The behind bit of byte 2 moved to the sign of its sprite's lane.
+    constexpr int BehindToSign = 31 - (16 + std::countr_zero(BehindBackground));
     uint64_t covering = 0;
     behind = 0;
     for (int block = 0; block < 4; ++block, oam += 64) {
