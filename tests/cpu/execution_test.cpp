@@ -159,6 +159,7 @@ TEST_F(ExecutionTest, LoopsEndTheirLinesAsSingleStepsDo) {
             powerOnWithProgram(c.program);
             poke(0x0300, {0x05});
             machine.run.cyclesLeft = 0;
+            machine.run.instructionsExecuted = 0;
             for (int line = 0; line < Lines; ++line) {
                 machine.run.cyclesLeft = static_cast<int8_t>(machine.run.cyclesLeft + 113);
                 if (scanlineRun) {
