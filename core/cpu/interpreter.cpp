@@ -1,6 +1,9 @@
 #include "core/cpu/cpu.h"
+#include "core/cpu/idle_loop.h"
 #include "core/cpu/instruction.h"
 #include "platform/host.h"
+
+#include <climits>
 
 namespace varkel {
 
@@ -24,6 +27,47 @@ VARKEL_ALWAYS_INLINE void dispatch(CpuCore& c) {
 }
 
 #undef VARKEL_CASE
+
+// The jumps that can close a loop: the branches and JMP absolute.
+template <uint8_t Opcode>
+constexpr bool mayCloseLoop = modeOf[Opcode] == Relative || (operationOf[Opcode] == JMP && modeOf[Opcode] == Absolute);
+
+// Scratch of one scanline run, cleared as each starts, so not part of the
+// machine's state. It lives outside the run's frame: as locals its fields
+// crowd the register copy out of host registers.
+IdleLoopWatch idleLoop;
+
+// After a backward jump at `from`: cheap unless it is the one taken last.
+VARKEL_ALWAYS_INLINE void countLoop(CpuCore& c, unsigned from) {
+    IdleLoopWatch& watch = idleLoop;
+    if (from != watch.countedEdge) {
+        watch.countedEdge = from;
+        watch.repeats = 0;
+        return;
+    }
+    if (++watch.repeats < IdleLoopRepeatsBeforeCheck) return;
+    if (!mayBeIdleLoop(static_cast<uint16_t>(c.PC), from)) {
+        watch.repeats = INT_MIN;
+        return;
+    }
+    const IdlePasses passes = skipIdlePasses(registersOf(c), c.clock, c.clockLimit, from, watch);
+    if (passes.never) watch.repeats = INT_MIN;
+    c.clock += passes.clockUnits;
+}
+
+// True when the instruction jumped back (or to itself), from `jumpedFrom`.
+template <uint8_t Opcode>
+VARKEL_ALWAYS_INLINE bool runWindowInstruction(CpuCore& c, unsigned& jumpedFrom) {
+    if constexpr (mayCloseLoop<Opcode>) {
+        const uint16_t at = static_cast<uint16_t>(c.PC);
+        runInstruction<Opcode, false, true>(c);
+        jumpedFrom = at;
+        return static_cast<uint16_t>(c.PC) <= at;
+    } else {
+        runInstruction<Opcode, false, true>(c);
+        return false;
+    }
+}
 
 }  // namespace
 
@@ -52,7 +96,7 @@ void stepInstruction() {
     if (inCodeWindow(c.PC)) [[likely]] goto* windowHandlers[*codeAt(c.PC)]; \
     goto* checkedHandlers[programByteAt(static_cast<uint16_t>(c.PC))];
 #define VARKEL_HANDLER(h, l)                                   \
-    window##h##l : runInstruction<0x##h##l, false, true>(c);   \
+    window##h##l : if (runWindowInstruction<0x##h##l>(c, jumpedFrom)) goto backwardJump; \
     VARKEL_NEXT                                                \
     checked##h##l : runInstruction<0x##h##l, false, false>(c); \
     VARKEL_NEXT
@@ -62,8 +106,16 @@ void runScanlineInstructions() {
     static const void* const checkedHandlers[256] = {VARKEL_ALL(VARKEL_CHECKED_ADDRESS)};
     CpuCore c;
     loadCore(c);
+    idleLoop.countedEdge = NoLoopEdge;
+    idleLoop.snapshotTaken = false;
+    unsigned jumpedFrom = 0;
     VARKEL_NEXT
     VARKEL_ALL(VARKEL_HANDLER)
+// One place for what all the jumps do after jumping back, so that its call
+// is not repeated in every jump's handler.
+backwardJump:
+    countLoop(c, jumpedFrom);
+    VARKEL_NEXT
 lineDone:
     storeCore(c);
 }

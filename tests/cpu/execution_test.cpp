@@ -133,6 +133,54 @@ TEST_F(ExecutionTest, ProgramCounterWrapsFromTheTopOfMemoryToZero) {
     }
 }
 
+// The scanline run charges the passes of a loop that only waits at once;
+// every loop must still end its lines exactly as single steps do: same
+// registers, same place in the loop, same counts.
+TEST_F(ExecutionTest, LoopsEndTheirLinesAsSingleStepsDo) {
+    struct LoopCase {
+        const char* name;
+        std::initializer_list<uint8_t> program;  // at $8000, with A, X, Y = 0
+    };
+    const LoopCase cases[] = {
+        {"JMP to itself", {0x4C, 0x00, 0x80}},
+        {"LDA zp, BEQ back", {0xA5, 0x10, 0xF0, 0xFC}},
+        {"CMP of RAM, BNE back", {0xCD, 0x00, 0x03, 0xD0, 0xFB}},
+        {"LDX #, then TXA, ADC #, BCC back", {0xA2, 0x05, 0x8A, 0x69, 0x00, 0x90, 0xFB}},
+        {"a count: DEX, BNE back", {0xCA, 0xD0, 0xFD}},
+        {"a store: STA zp, JMP back", {0x85, 0x10, 0x4C, 0x00, 0x80}},
+        {"a trapped read: LDA $2002, BPL back", {0xAD, 0x02, 0x20, 0x10, 0xFB}},
+        {"a branch inside: LDA zp, BNE out, JMP back", {0xA5, 0x10, 0xD0, 0x03, 0x4C, 0x00, 0x80}},
+    };
+    constexpr int Lines = 5;
+    for (const LoopCase& c : cases) {
+        CpuRegisters stepped[Lines];
+        RunControl steppedRun[Lines];
+        for (const bool scanlineRun : {false, true}) {
+            powerOnWithProgram(c.program);
+            poke(0x0300, {0x05});
+            machine.run.cyclesLeft = 0;
+            machine.run.instructionsExecuted = 0;
+            for (int line = 0; line < Lines; ++line) {
+                machine.run.cyclesLeft = static_cast<int8_t>(machine.run.cyclesLeft + 113);
+                if (scanlineRun) {
+                    runScanlineInstructions();
+                    EXPECT_EQ(machine.cpu.PC, stepped[line].PC) << c.name << ", line " << line;
+                    EXPECT_EQ(machine.cpu.A, stepped[line].A) << c.name << ", line " << line;
+                    EXPECT_EQ(machine.cpu.X, stepped[line].X) << c.name << ", line " << line;
+                    EXPECT_EQ(machine.cpu.P, stepped[line].P) << c.name << ", line " << line;
+                    EXPECT_EQ(machine.run.cyclesLeft, steppedRun[line].cyclesLeft) << c.name << ", line " << line;
+                    EXPECT_EQ(machine.run.instructionsExecuted, steppedRun[line].instructionsExecuted)
+                        << c.name << ", line " << line;
+                } else {
+                    while (machine.run.cyclesLeft > 0) stepInstruction();
+                    stepped[line] = machine.cpu;
+                    steppedRun[line] = machine.run;
+                }
+            }
+        }
+    }
+}
+
 // A program that rewrites its own next instruction in work RAM runs the
 // rewritten one: STA $0306 turns LDX #$11 into LDX #$EA.
 TEST_F(ExecutionTest, ScanlineRunFetchesCodeAsItWasJustWritten) {
