@@ -128,20 +128,35 @@ VARKEL_ALWAYS_INLINE uint16_t programWordAt(uint16_t address) {
     return static_cast<uint16_t>(at[0] | at[1] << 8);
 }
 
-// --- The code window ---------------------------------------------------------
+// --- The code windows --------------------------------------------------------
 
 // Where the threaded road fetches opcode and operand bytes without a test per
-// byte: the cartridge window, less its last two bytes, so that an instruction
-// starting there lies whole in PrgView. Bank switches and the Game Genie
-// change PrgView's bytes in place, so the window never moves; elsewhere (work
-// RAM, cartridge RAM, the odd program in trapped space, an instruction across
-// $FFFF) every byte goes by the address map.
+// byte. Neither window moves: bank switches and the Game Genie change
+// PrgView's bytes in place, and work RAM stays where it is. Each leaves out
+// its last two bytes, so that an instruction starting in it lies whole in
+// it. Elsewhere (pages 0 and 1, cartridge RAM, work RAM's mirrors, the odd
+// program in trapped space, an instruction across $FFFF or past work RAM's
+// end) every byte goes by the address map.
+constexpr unsigned LongestInstruction = 3;
+
+// The cartridge window, where nearly every program runs.
 VARKEL_ALWAYS_INLINE bool inCodeWindow(unsigned pc) {
-    constexpr unsigned LongestInstruction = 3;
     return unsigned{static_cast<uint16_t>(pc)} - 0x8000 < 0x8000 - (LongestInstruction - 1);
 }
 VARKEL_ALWAYS_INLINE const uint8_t* codeAt(unsigned pc) {
     return machine.bus.PrgView + (std::size_t{static_cast<uint16_t>(pc)} - 0x8000);
+}
+
+// Work RAM above the stack page (which is stored apart), where some programs
+// run their timed code. Code that changes its own bytes is read as each
+// instruction runs.
+constexpr unsigned RamCodeStart = 0x200;
+VARKEL_ALWAYS_INLINE bool inRamCodeWindow(unsigned pc) {
+    constexpr unsigned Span = sizeof machine.bus.WorkRam - RamCodeStart - (LongestInstruction - 1);
+    return unsigned{static_cast<uint16_t>(pc)} - RamCodeStart < Span;
+}
+VARKEL_ALWAYS_INLINE const uint8_t* ramCodeAt(unsigned pc) {
+    return machine.bus.WorkRam + static_cast<uint16_t>(pc);
 }
 
 // A trapped access sees the clock up to date, its own cycles included, and

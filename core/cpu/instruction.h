@@ -21,28 +21,32 @@ VARKEL_ALWAYS_INLINE uint16_t zeroPagePointer(uint8_t z) {
     return static_cast<uint16_t>(zeroPageByte(z) | zeroPageByte(static_cast<uint8_t>(z + 1)) << 8);
 }
 
+// Where an instruction's bytes are read from: a code window, where they are
+// there whole, or the address map, byte by byte.
+enum class CodeRoad { AddressMap, CartridgeWindow, RamWindow };
+
 // PC is past the opcode by now: one live PC value is what keeps it in a host
-// register. Inside the code window the operand is there whole; elsewhere each
-// byte goes by the address map.
-template <bool FromWindow>
+// register.
+template <CodeRoad Road>
 VARKEL_ALWAYS_INLINE uint8_t operandByte(const CpuCore& c) {
-    if constexpr (FromWindow) return *codeAt(c.PC);
+    if constexpr (Road == CodeRoad::CartridgeWindow) return *codeAt(c.PC);
+    if constexpr (Road == CodeRoad::RamWindow) return *ramCodeAt(c.PC);
     return programByteAt(static_cast<uint16_t>(c.PC));
 }
-template <bool FromWindow>
+template <CodeRoad Road>
 VARKEL_ALWAYS_INLINE uint16_t operandWord(const CpuCore& c) {
-    if constexpr (FromWindow) {
-        const uint8_t* at = codeAt(c.PC);
+    if constexpr (Road != CodeRoad::AddressMap) {
+        const uint8_t* at = Road == CodeRoad::CartridgeWindow ? codeAt(c.PC) : ramCodeAt(c.PC);
         return static_cast<uint16_t>(at[0] | at[1] << 8);
     }
     return programWordAt(static_cast<uint16_t>(c.PC));
 }
 
 // Reads the operand bytes after the opcode.
-template <uint8_t Mode, bool FromWindow>
+template <uint8_t Mode, CodeRoad Road>
 VARKEL_ALWAYS_INLINE Operand fetchOperand(CpuCore& c) {
-    const auto byte1 = [&] { return operandByte<FromWindow>(c); };
-    const auto word = [&] { return operandWord<FromWindow>(c); };
+    const auto byte1 = [&] { return operandByte<Road>(c); };
+    const auto word = [&] { return operandWord<Road>(c); };
     if constexpr (Mode == Immediate || Mode == ZeroPage) {
         return {byte1()};
     } else if constexpr (Mode == Absolute) {
@@ -263,10 +267,10 @@ VARKEL_ALWAYS_INLINE void perform(CpuCore& c, Operand o) {
 #undef operand
 }
 
-// Fetch, decode, advance PC, execute, charge the cycles. FromWindow: the
-// instruction lies whole in the code window.
-template <uint8_t Opcode, bool RecordOperand, bool FromWindow>
-VARKEL_ALWAYS_INLINE void runInstruction(CpuCore& c) {
+// Fetch, decode, advance PC, execute, charge the cycles, the operand read
+// by the road given.
+template <uint8_t Opcode, CodeRoad Road>
+VARKEL_ALWAYS_INLINE void runInstruction(CpuCore& c, bool recordsOperand = false) {
     constexpr uint8_t mode = modeOf[Opcode];
     constexpr uint8_t cycles = cyclesOf[Opcode];
     // Counted before the instruction runs: its register writes land on its last cycle.
@@ -276,8 +280,8 @@ VARKEL_ALWAYS_INLINE void runInstruction(CpuCore& c) {
     // the opcode's address and keeps that on the stack, a store and a load on
     // the chain from each instruction to the next.
     asm("" : "+r"(c.PC));
-    const Operand o = fetchOperand<mode, FromWindow>(c);
-    if constexpr (RecordOperand) recordOperand<mode>(o);
+    const Operand o = fetchOperand<mode, Road>(c);
+    if (recordsOperand) recordOperand<mode>(o);
     if constexpr (lengthOf[Opcode] > 1) c.PC += lengthOf[Opcode] - 1;
     perform<operationOf[Opcode], mode>(c, o);
 }

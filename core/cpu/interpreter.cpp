@@ -17,13 +17,17 @@ namespace {
     VARKEL_ROW(4, X) VARKEL_ROW(5, X) VARKEL_ROW(6, X) VARKEL_ROW(7, X) VARKEL_ROW(8, X) VARKEL_ROW(9, X) \
     VARKEL_ROW(A, X) VARKEL_ROW(B, X) VARKEL_ROW(C, X) VARKEL_ROW(D, X) VARKEL_ROW(E, X) VARKEL_ROW(F, X)
 
-// The checked road, every program byte by the address map: one 256-way switch.
+// The single-step road, every program byte by the address map: one 256-way
+// switch. Kept out of the scanline run, which calls it only for code outside
+// the windows.
 #define VARKEL_CASE(h, l) \
-    case 0x##h##l: runInstruction<0x##h##l, RecordOperand, false>(c); break;
+    case 0x##h##l: runInstruction<0x##h##l, CodeRoad::AddressMap>(c, recordsOperand); break;
 
-template <bool RecordOperand>
-VARKEL_ALWAYS_INLINE void dispatch(CpuCore& c) {
-    switch (programByteAt(c.PC)) { VARKEL_ALL(VARKEL_CASE) }
+[[gnu::noinline]] void stepByAddressMap(bool recordsOperand) {
+    CpuCore c;
+    loadCore(c);
+    switch (programByteAt(static_cast<uint16_t>(c.PC))) { VARKEL_ALL(VARKEL_CASE) }
+    storeCore(c);
 }
 
 #undef VARKEL_CASE
@@ -60,11 +64,11 @@ template <uint8_t Opcode>
 VARKEL_ALWAYS_INLINE bool runWindowInstruction(CpuCore& c, unsigned& jumpedFrom) {
     if constexpr (mayCloseLoop<Opcode>) {
         const uint16_t at = static_cast<uint16_t>(c.PC);
-        runInstruction<Opcode, false, true>(c);
+        runInstruction<Opcode, CodeRoad::CartridgeWindow>(c);
         jumpedFrom = at;
         return static_cast<uint16_t>(c.PC) <= at;
     } else {
-        runInstruction<Opcode, false, true>(c);
+        runInstruction<Opcode, CodeRoad::CartridgeWindow>(c);
         return false;
     }
 }
@@ -78,52 +82,60 @@ void pumpForUndefinedOpcode() {
     platform::host().pumpMessages();
 }
 
-void stepInstruction() {
-    CpuCore c;
-    loadCore(c);
-    dispatch<true>(c);
-    storeCore(c);
-}
+void stepInstruction() { stepByAddressMap(true); }
 
 // Threaded: every instruction ends in its own jump to the next one, which
 // the host's branch predictor learns far better than one shared jump. Each
-// opcode has two handlers: one for the code window, whose operand bytes need
-// no test, and one that reads every byte by the address map.
-#define VARKEL_WINDOW_ADDRESS(h, l) &&window##h##l,
-#define VARKEL_CHECKED_ADDRESS(h, l) &&checked##h##l,
-#define VARKEL_NEXT                                                     \
+// opcode has a handler for each code window, whose operand bytes need no
+// test; a program leaves its window rarely (a jump to code in RAM, a return
+// from it), so the road out is shared, and code outside both windows runs an
+// instruction at a time by the address map.
+#define VARKEL_CARTRIDGE_ADDRESS(h, l) &&cartridge##h##l,
+#define VARKEL_RAM_ADDRESS(h, l) &&ram##h##l,
+#define VARKEL_NEXT_IN(inWindow, at, handlers)                          \
     if (!budgetLeft(c)) [[unlikely]] goto lineDone;                     \
-    if (inCodeWindow(c.PC)) [[likely]] goto* windowHandlers[*codeAt(c.PC)]; \
-    goto* checkedHandlers[programByteAt(static_cast<uint16_t>(c.PC))];
-#define VARKEL_HANDLER(h, l)                                   \
-    window##h##l : if (runWindowInstruction<0x##h##l>(c, jumpedFrom)) goto backwardJump; \
-    VARKEL_NEXT                                                \
-    checked##h##l : runInstruction<0x##h##l, false, false>(c); \
-    VARKEL_NEXT
+    if (inWindow(c.PC)) [[likely]] goto* handlers[*at(c.PC)];           \
+    goto outsideWindow;
+#define VARKEL_CARTRIDGE_NEXT VARKEL_NEXT_IN(inCodeWindow, codeAt, cartridgeHandlers)
+#define VARKEL_RAM_NEXT VARKEL_NEXT_IN(inRamCodeWindow, ramCodeAt, ramHandlers)
+#define VARKEL_HANDLER(h, l)                                                                \
+    cartridge##h##l : if (runWindowInstruction<0x##h##l>(c, jumpedFrom)) goto backwardJump; \
+    VARKEL_CARTRIDGE_NEXT                                                                   \
+    ram##h##l : runInstruction<0x##h##l, CodeRoad::RamWindow>(c);                          \
+    VARKEL_RAM_NEXT
 
 void runScanlineInstructions() {
-    static const void* const windowHandlers[256] = {VARKEL_ALL(VARKEL_WINDOW_ADDRESS)};
-    static const void* const checkedHandlers[256] = {VARKEL_ALL(VARKEL_CHECKED_ADDRESS)};
+    static const void* const cartridgeHandlers[256] = {VARKEL_ALL(VARKEL_CARTRIDGE_ADDRESS)};
+    static const void* const ramHandlers[256] = {VARKEL_ALL(VARKEL_RAM_ADDRESS)};
     CpuCore c;
     loadCore(c);
     idleLoop.countedEdge = NoLoopEdge;
     idleLoop.snapshotTaken = false;
     unsigned jumpedFrom = 0;
-    VARKEL_NEXT
+    VARKEL_CARTRIDGE_NEXT
     VARKEL_ALL(VARKEL_HANDLER)
 // One place for what all the jumps do after jumping back, so that its call
 // is not repeated in every jump's handler.
 backwardJump:
     countLoop(c, jumpedFrom);
-    VARKEL_NEXT
+    VARKEL_CARTRIDGE_NEXT
+outsideWindow:
+    if (inCodeWindow(c.PC)) goto* cartridgeHandlers[*codeAt(c.PC)];
+    if (inRamCodeWindow(c.PC)) goto* ramHandlers[*ramCodeAt(c.PC)];
+    storeCore(c);
+    stepByAddressMap(false);
+    loadCore(c);
+    VARKEL_CARTRIDGE_NEXT
 lineDone:
     storeCore(c);
 }
 
-#undef VARKEL_NEXT
-#undef VARKEL_CHECKED_ADDRESS
-#undef VARKEL_WINDOW_ADDRESS
 #undef VARKEL_HANDLER
+#undef VARKEL_RAM_NEXT
+#undef VARKEL_CARTRIDGE_NEXT
+#undef VARKEL_NEXT_IN
+#undef VARKEL_RAM_ADDRESS
+#undef VARKEL_CARTRIDGE_ADDRESS
 #undef VARKEL_ALL
 #undef VARKEL_ROW
 

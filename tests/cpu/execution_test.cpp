@@ -104,6 +104,9 @@ TEST_F(ExecutionTest, ProgramCounterWrapsFromTheTopOfMemoryToZero) {
         {"BNE backward from $0000 across it", 0x0000, {0xD0, 0xF0}, 0xFFF2, 0},
         {"JMP at $FFFE takes its high byte from $0000", 0xFFFE, {0x4C, 0x34}, 0x4234, 0},
         {"JMP with its operand across a RAM page edge", 0x00FE, {0x4C, 0x78, 0x56}, 0x5678, 0},
+        {"JMP with its operand across the stack page's end", 0x01FE, {0x4C, 0x78, 0x56}, 0x5678, 0},
+        {"JMP at the end of work RAM takes its high byte from the first mirror", 0x07FE, {0x4C, 0x34}, 0x4234, 0},
+        {"LDA # just inside work RAM's end", 0x07FC, {0xA9, 0x17}, 0x07FE, 0x17},
     };
     for (const bool scanlineRun : {false, true}) {
         for (const WrapCase& c : cases) {
