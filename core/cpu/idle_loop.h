@@ -14,6 +14,8 @@ constexpr unsigned NoLoopEdge = 0x10000;  // above every address
 // ends (interrupts, the picture and the boards run between lines), so once a
 // pass leaves every register as the pass before left it, every later pass
 // does the same: the passes that fit in the budget are charged at once.
+// PPUStat is such a read too: its flags are set between lines, and a read
+// clears only what the read of the pass before has cleared already.
 
 struct IdleLoopWatch {
     // The backward jump taken last, and how often in a row; the scanline run
@@ -22,10 +24,15 @@ struct IdleLoopWatch {
     int repeats = 0;
     unsigned backEdge = NoLoopEdge;     // the jump the rest describes
     unsigned passClock = 0;             // one pass in clock units; 0: the loop has effects
+    bool pollsStatus = false;           // a pass reads PPUStat, a trapped access
     bool snapshotTaken = false;         // at the jump, after a pass
     uint64_t snapshotRegisters = 0;     // as registersOf packs them
-    unsigned snapshotClock = 0;
-    uint64_t snapshotInstructions = 0;  // machine.run's count, which any trapped access moves
+    // The cycles and instructions run at the snapshot, counted in machine.run
+    // and the clock together; and machine.run's count alone, which any
+    // trapped access moves.
+    uint64_t snapshotCycles = 0;
+    uint64_t snapshotInstructions = 0;
+    uint64_t snapshotRunInstructions = 0;
 };
 
 // The registers and the flags (not how N and Z are held: a pass computes
@@ -45,9 +52,9 @@ struct IdlePasses {
 };
 
 // What an instruction in an idle loop's body may be: one that changes
-// registers and flags only, from an operand of plain memory. Page zero is
-// work RAM on every board; an absolute address counts while its page is
-// untrapped. Indexed absolute and indirect modes are left out: a loop with
+// registers and flags only, from an operand of plain memory or PPUStat. Page
+// zero is work RAM on every board; an absolute address counts while its page
+// is untrapped. Indexed absolute and indirect modes are left out: a loop with
 // them is rarely idle.
 enum IdleStep : uint8_t { HasEffects, ReadsNoTrap, ReadsAbsolute };
 
@@ -78,10 +85,17 @@ inline constexpr std::array<IdleStep, 256> idleStepOf = [] {
     return steps;
 }();
 
+// $2002 or one of its mirrors, where the picture processor's status is read.
+VARKEL_ALWAYS_INLINE bool readsPictureStatus(const uint8_t* code) {
+    const uint16_t address = static_cast<uint16_t>(code[1] | code[2] << 8);
+    return (address & 0xE007) == 0x2002 && machine.bus.ReadTraps[address] == ReadPpuRegister;
+}
+
 // `code` points at the opcode, with the operand after it.
 VARKEL_ALWAYS_INLINE bool mayStepInIdleLoop(const uint8_t* code) {
     const IdleStep step = idleStepOf[code[0]];
-    return step == ReadsNoTrap || (step == ReadsAbsolute && machine.bus.ReadPages[code[2]] != nullptr);
+    if (step != ReadsAbsolute) return step == ReadsNoTrap;
+    return machine.bus.ReadPages[code[2]] != nullptr || readsPictureStatus(code);
 }
 
 // Most loops that do something show it in their first instruction (a

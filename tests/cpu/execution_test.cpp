@@ -151,16 +151,20 @@ TEST_F(ExecutionTest, LoopsEndTheirLinesAsSingleStepsDo) {
         {"LDX #, then TXA, ADC #, BCC back", {0xA2, 0x05, 0x8A, 0x69, 0x00, 0x90, 0xFB}},
         {"a count: DEX, BNE back", {0xCA, 0xD0, 0xFD}},
         {"a store: STA zp, JMP back", {0x85, 0x10, 0x4C, 0x00, 0x80}},
-        {"a trapped read: LDA $2002, BPL back", {0xAD, 0x02, 0x20, 0x10, 0xFB}},
+        {"a status poll: LDA $2002, BPL back", {0xAD, 0x02, 0x20, 0x10, 0xFB}},
+        {"a status poll through a mirror: BIT $3FFA, BVC back", {0x2C, 0xFA, 0x3F, 0x50, 0xFB}},
+        {"a data read that moves the address: LDA $2007, JMP back", {0xAD, 0x07, 0x20, 0x4C, 0x00, 0x80}},
         {"a branch inside: LDA zp, BNE out, JMP back", {0xA5, 0x10, 0xD0, 0x03, 0x4C, 0x00, 0x80}},
     };
     constexpr int Lines = 5;
     for (const LoopCase& c : cases) {
         CpuRegisters stepped[Lines];
         RunControl steppedRun[Lines];
+        PpuState steppedPpu[Lines];
         for (const bool scanlineRun : {false, true}) {
             powerOnWithProgram(c.program);
             poke(0x0300, {0x05});
+            machine.ppu.writeToggle = 1;  // the first status read clears it
             machine.run.cyclesLeft = 0;
             machine.run.instructionsExecuted = 0;
             for (int line = 0; line < Lines; ++line) {
@@ -174,10 +178,13 @@ TEST_F(ExecutionTest, LoopsEndTheirLinesAsSingleStepsDo) {
                     EXPECT_EQ(machine.run.cyclesLeft, steppedRun[line].cyclesLeft) << c.name << ", line " << line;
                     EXPECT_EQ(machine.run.instructionsExecuted, steppedRun[line].instructionsExecuted)
                         << c.name << ", line " << line;
+                    EXPECT_EQ(machine.ppu.vramAddress, steppedPpu[line].vramAddress) << c.name << ", line " << line;
+                    EXPECT_EQ(machine.ppu.writeToggle, steppedPpu[line].writeToggle) << c.name << ", line " << line;
                 } else {
                     while (machine.run.cyclesLeft > 0) stepInstruction();
                     stepped[line] = machine.cpu;
                     steppedRun[line] = machine.run;
+                    steppedPpu[line] = machine.ppu;
                 }
             }
         }
