@@ -105,8 +105,10 @@ VARKEL_ALWAYS_INLINE bool mayBeIdleLoop(unsigned start, unsigned backEdge) {
 }
 
 // The interpreter asks once the same backward jump was taken this many times
-// in a row, so that loops doing real work cost only a count.
-constexpr int IdleLoopRepeatsBeforeCheck = 3;
+// in a row. An idle loop starts again on every line, so each pass it runs
+// before the skip is paid on every line; a loop that is not idle is found
+// so at its first check and costs only a count after that.
+constexpr int IdleLoopRepeatsBeforeCheck = 1;
 
 // Called right after the jump at `backEdge` went back, with the registers,
 // clock and budget of that moment.
