@@ -67,7 +67,7 @@ void splitIntoPlanes() {
     RendererState& renderer = machine.renderer;
     for (int e = 0; e < EmphasisCount; ++e) {
         for (int c = 0; c < 128; ++c) {
-            for (int byte = 0; byte < 4; ++byte) renderer.pixelPlanes[e][byte][c] = renderer.pixelOfColour[e][c] >> 8 * byte & 0xFF;
+            for (int byte = 0; byte < 3; ++byte) renderer.pixelPlanes[e][byte][c] = renderer.pixelOfColour[e][c] >> 8 * byte & 0xFF;
         }
     }
 }

@@ -97,7 +97,8 @@ struct RendererState {
     // The same pixels split into their bytes, for the vector conversion's
     // 128-byte look-ups: byte b of the pixel of colour numbers 0-127 under
     // each emphasis (the numbers from 128 up show their low six bits' colour).
-    uint8_t pixelPlanes[EmphasisCount][4][128] = {};
+    // A pixel has at most three bytes that are not 0.
+    uint8_t pixelPlanes[EmphasisCount][3][128] = {};
     uint8_t pixelDepth = 0xFF;  // none built yet
     uint8_t pixelIndexes[ColourCount] = {};  // the 8-bit palette indexes it was built with
     // The colour numbers the frame buffer's picture rows were last converted
