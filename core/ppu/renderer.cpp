@@ -5,6 +5,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <tmmintrin.h>
 #endif
 
 #include "core/ppu/pattern_row.h"
@@ -223,11 +224,22 @@ int keepHighestBits(uint64_t& bits, int count) {
     return n;
 }
 
+// The bits set in `bits`, counted in the word's own lanes: a portable build
+// has no population count instruction, and the library's is a call.
+int countBits(uint64_t bits) {
+    bits -= (bits >> 1) & 0x5555555555555555;
+    bits = (bits & 0x3333333333333333) + ((bits >> 2) & 0x3333333333333333);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
+    return static_cast<int>((bits * 0x0101010101010101) >> 56);
+}
+
 SpritesOnLine findSpritesOnLine() {
     const PpuState& ppu = machine.ppu;
     uint64_t behind;
     const uint64_t covering = spritesCovering(ppu.oam, ppu.renderLine, ppu.tallSprites ? 16 : 8, behind);
     SpritesOnLine on{covering & behind, covering & ~behind};
+    // Most lines hold eight sprites or fewer: all of them are drawn.
+    if (countBits(covering) <= SpritesPerLine) return on;
     const int behindCount = keepHighestBits(on.behind, SpritesPerLine);
     keepHighestBits(on.inFront, SpritesPerLine - behindCount);
     return on;
@@ -303,6 +315,7 @@ struct BackgroundLine {
     PaletteWords palettes[4];
     int fineRow;
     uint16_t firstCell;  // the row's first tile in its name-table page
+    bool storesWholeWords;  // nothing but the backdrop lies under the line
 };
 
 // `count` tiles of one name-table window from tile column `c`, 8 pixels each.
@@ -372,12 +385,63 @@ uint8_t* drawTileRunInPairs(uint8_t* out, const BackgroundLine& line, NameTableR
     return out;
 }
 
+// Where no sprite lies behind the background, the line's words are stored
+// whole, a transparent pixel taking the backdrop the row was filled with, and
+// with SSSE3 a byte shuffle looks each pixel's colour up from its two pattern
+// bits: a quarter of the word operations of the select above, and no load of
+// what lies under. Only these functions use SSSE3, and only where the
+// processor has it.
+#define SHUFFLE_CODE __attribute__((target("ssse3")))
+
+bool byteShuffleRuns() {
+    __builtin_cpu_init();  // may run before the constructors that would do it
+    return __builtin_cpu_supports("ssse3");
+}
+
+bool shuffledBackground = byteShuffleRuns();
+
+// A palette as the shuffle's table: byte k the colour of pattern value k.
+__m128i shuffleTable(const uint8_t* palette, uint8_t backdrop) {
+    const uint32_t colours = backdrop | palette[1] << 8 | palette[2] << 16 | uint32_t{palette[3]} << 24;
+    return _mm_set1_epi32(static_cast<int>(colours));
+}
+
+SHUFFLE_CODE void storeTilePair(uint8_t* out, const uint8_t* left, const uint8_t* right, __m128i table) {
+    const __m128i low = _mm_and_si128(spreadPair(left[0], right[0]), _mm_set1_epi8(1));
+    const __m128i high = _mm_and_si128(spreadPair(left[8], right[8]), _mm_set1_epi8(2));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(table, _mm_or_si128(low, high)));
+}
+
+SHUFFLE_CODE uint8_t* storeTileRunInPairs(uint8_t* out, const BackgroundLine& line, NameTableRow window, int c,
+                                          int count) {
+    const int end = c + count;
+    if (c & 1) {
+        out = drawTileRunOneByOne<false>(out, line, window, c, 1);
+        ++c;
+    }
+    const uint8_t* const tiles = window.tiles;
+    const uint8_t* const attributes = window.attributes;
+    const uint8_t* const patterns = line.patterns;
+    const int rowShift = line.attributeRowShift;
+    const uint8_t* const palette = machine.ppuMemory.PaletteMemory;
+    const uint8_t backdrop = machine.renderer.frameBackdrop;
+    const __m128i tables[4] = {shuffleTable(palette, backdrop), shuffleTable(palette + 4, backdrop),
+                               shuffleTable(palette + 8, backdrop), shuffleTable(palette + 12, backdrop)};
+    for (; c + 1 < end; c += 2, out += 16) {
+        const __m128i table = tables[(attributes[c >> 2] >> (rowShift + (c & 2))) & 3];
+        storeTilePair(out, patterns + tiles[c] * 16, patterns + tiles[c + 1] * 16, table);
+    }
+    if (c < end) out = drawTileRunOneByOne<false>(out, line, window, c, 1);
+    return out;
+}
+
 template <bool TileHook>
 uint8_t* drawTileRun(uint8_t* out, const BackgroundLine& line, NameTableRow window, int c, int count) {
     // The board's tile hook may switch banks between two tiles of a pair.
     if constexpr (TileHook) {
         return drawTileRunOneByOne<true>(out, line, window, c, count);
     } else {
+        if (line.storesWholeWords && shuffledBackground) return storeTileRunInPairs(out, line, window, c, count);
         return drawTileRunInPairs(out, line, window, c, count);
     }
 }
@@ -401,7 +465,7 @@ uint8_t* drawBoardTileRun(uint8_t* out, const BackgroundLine& line, NameTableRow
     return out;
 }
 
-void drawBackground(uint8_t* row, bool tileHook, bool boardTiles) {
+void drawBackground(uint8_t* row, bool tileHook, bool boardTiles, bool overBackdrop) {
     const PpuState& ppu = machine.ppu;
     const PpuMemory& memory = machine.ppuMemory;
     const int v = ppu.renderLine + ppu.scrollY;
@@ -410,7 +474,7 @@ void drawBackground(uint8_t* row, bool tileHook, bool boardTiles) {
     tileRow %= 30;
     const int horizontal = (ppu.nameTableBase >> 10) & 1;
     BackgroundLine line{memory.PatternMemory + patternTable(ppu.backgroundTableHigh) + (v & 7),
-                        4 * ((tileRow >> 1) & 1), {}, v & 7, static_cast<uint16_t>(32 * tileRow)};
+                        4 * ((tileRow >> 1) & 1), {}, v & 7, static_cast<uint16_t>(32 * tileRow), overBackdrop};
     for (int p = 0; p < 4; ++p) line.palettes[p] = paletteWords(memory.PaletteMemory + 4 * p);
 
     // Whole tiles from the one under screen column 0, the rest of its window
@@ -447,16 +511,16 @@ bool announceLayer(PatternLayer layer) {
 // Each layer reads the patterns the board shows when it is drawn.
 void paintLine(uint8_t* row, const SpritesOnLine& sprites, bool tileHook) {
     const PpuState& ppu = machine.ppu;
-    const SpriteLine spritePatterns = spriteLine(row, tileHook);
     if (ppu.showSprites) announceLayer(PatternLayer::Sprites);
-    drawSpritePass(sprites.behind, spritePatterns);
+    // What the sprites share is read only on lines that have some.
+    if (sprites.behind) drawSpritePass(sprites.behind, spriteLine(row, tileHook));
     if (ppu.showBackground) {
         const bool boardTiles = announceLayer(PatternLayer::Background);
         drawLayer(row, ppu.clipBackgroundLeft,
-                  [&] { drawBackground(row, tileHook, boardTiles); });
+                  [&] { drawBackground(row, tileHook, boardTiles, sprites.behind == 0); });
     }
     if (ppu.showSprites) announceLayer(PatternLayer::Sprites);
-    drawSpritePass(sprites.inFront, spritePatterns);
+    if (sprites.inFront) drawSpritePass(sprites.inFront, spriteLine(row, tileHook));
 }
 
 }  // namespace
@@ -466,6 +530,7 @@ void paintLine(uint8_t* row, const SpritesOnLine& sprites, bool tileHook) {
 void fillBackdrop() {
     const uint8_t backdrop = machine.ppuMemory.PaletteMemory[0];
     std::memset(machine.renderer.colourRows, backdrop, sizeof machine.renderer.colourRows);
+    machine.renderer.frameBackdrop = backdrop;
     std::memset(machine.renderer.rowEmphasis, lineEmphasis(), sizeof machine.renderer.rowEmphasis);
     fillBufferPastPicture(backdrop);
 }

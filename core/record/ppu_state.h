@@ -91,6 +91,8 @@ struct RendererState {
     uint8_t colourRows[PictureRows + 1][PictureRowStride] = {};
     // The colour emphasis each row was drawn with (bit 0 red, 1 green, 2 blue).
     uint8_t rowEmphasis[PictureRows + 1] = {};
+    // The colour the rows were filled with at the frame's start.
+    uint8_t frameBackdrop = 0;
     // The pixel bytes of every palette byte in the depth `pixelDepth`, under
     // each emphasis.
     uint32_t pixelOfColour[EmphasisCount][256] = {};
