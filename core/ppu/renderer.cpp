@@ -315,7 +315,6 @@ struct BackgroundLine {
     PaletteWords palettes[4];
     int fineRow;
     uint16_t firstCell;  // the row's first tile in its name-table page
-    bool storesWholeWords;  // nothing but the backdrop lies under the line
 };
 
 // `count` tiles of one name-table window from tile column `c`, 8 pixels each.
@@ -385,12 +384,12 @@ uint8_t* drawTileRunInPairs(uint8_t* out, const BackgroundLine& line, NameTableR
     return out;
 }
 
+// With SSSE3 a byte shuffle looks each pixel's colour up from its two
+// pattern bits, in a quarter of the word operations of the select above.
 // Where no sprite lies behind the background, the line's words are stored
-// whole, a transparent pixel taking the backdrop the row was filled with, and
-// with SSSE3 a byte shuffle looks each pixel's colour up from its two pattern
-// bits: a quarter of the word operations of the select above, and no load of
-// what lies under. Only these functions use SSSE3, and only where the
-// processor has it.
+// whole, a transparent pixel taking the backdrop the rows were filled with at
+// the frame's start, and nothing under them is read. Only these functions
+// use SSSE3, and only where the processor has it.
 #define SHUFFLE_CODE __attribute__((target("ssse3")))
 
 bool byteShuffleRuns() {
@@ -400,38 +399,74 @@ bool byteShuffleRuns() {
 
 bool shuffledBackground = byteShuffleRuns();
 
-// A palette as the shuffle's table: byte k the colour of pattern value k.
-__m128i shuffleTable(const uint8_t* palette, uint8_t backdrop) {
-    const uint32_t colours = backdrop | palette[1] << 8 | palette[2] << 16 | uint32_t{palette[3]} << 24;
-    return _mm_set1_epi32(static_cast<int>(colours));
-}
+// The four background palettes as the shuffle's tables: byte k the colour of
+// pattern value k, value 0 taking `transparent`.
+struct ShuffleTables {
+    __m128i palettes[4];
+};
 
-SHUFFLE_CODE void storeTilePair(uint8_t* out, const uint8_t* left, const uint8_t* right, __m128i table) {
-    const __m128i low = _mm_and_si128(spreadPair(left[0], right[0]), _mm_set1_epi8(1));
-    const __m128i high = _mm_and_si128(spreadPair(left[8], right[8]), _mm_set1_epi8(2));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(table, _mm_or_si128(low, high)));
-}
-
-SHUFFLE_CODE uint8_t* storeTileRunInPairs(uint8_t* out, const BackgroundLine& line, NameTableRow window, int c,
-                                          int count) {
-    const int end = c + count;
-    if (c & 1) {
-        out = drawTileRunOneByOne<false>(out, line, window, c, 1);
-        ++c;
+ShuffleTables shuffleTables(uint8_t transparent) {
+    const uint8_t* const palette = machine.ppuMemory.PaletteMemory;
+    ShuffleTables tables;
+    for (int p = 0; p < 4; ++p) {
+        const uint8_t* colours = palette + 4 * p;
+        const uint32_t bytes = transparent | colours[1] << 8 | colours[2] << 16 | uint32_t{colours[3]} << 24;
+        tables.palettes[p] = _mm_set1_epi32(static_cast<int>(bytes));
     }
+    return tables;
+}
+
+// The colours of the pixels whose pattern bits `low` and `high` spread;
+// merging, the table's colour 0 is 0 and the transparent pixels keep `under`.
+template <bool Merge>
+SHUFFLE_CODE __m128i shuffledPixels(__m128i low, __m128i high, __m128i table, __m128i under) {
+    const __m128i values = _mm_or_si128(_mm_and_si128(low, _mm_set1_epi8(1)), _mm_and_si128(high, _mm_set1_epi8(2)));
+    const __m128i pixels = _mm_shuffle_epi8(table, values);
+    if constexpr (!Merge) return pixels;
+    return _mm_or_si128(pixels, _mm_and_si128(_mm_cmpeq_epi8(values, _mm_setzero_si128()), under));
+}
+
+template <bool Merge>
+SHUFFLE_CODE void shuffleTile(uint8_t* out, const uint8_t* pattern, __m128i table) {
+    const auto& spread = PatternByteSpread[0];
+    const __m128i low = _mm_cvtsi64_si128(static_cast<long long>(spread[pattern[0]]));
+    const __m128i high = _mm_cvtsi64_si128(static_cast<long long>(spread[pattern[8]]));
+    __m128i* const word = reinterpret_cast<__m128i*>(out);
+    const __m128i under = Merge ? _mm_loadl_epi64(word) : _mm_setzero_si128();
+    _mm_storel_epi64(word, shuffledPixels<Merge>(low, high, table, under));
+}
+
+template <bool Merge>
+SHUFFLE_CODE void shuffleTilePair(uint8_t* out, const uint8_t* left, const uint8_t* right, __m128i table) {
+    __m128i* const word = reinterpret_cast<__m128i*>(out);
+    const __m128i under = Merge ? _mm_loadu_si128(word) : _mm_setzero_si128();
+    _mm_storeu_si128(word, shuffledPixels<Merge>(spreadPair(left[0], right[0]), spreadPair(left[8], right[8]), table, under));
+}
+
+// A run in pairs of an even column, which share their attribute bits, with
+// a single tile at either end where the run starts or ends on an odd column.
+template <bool Merge>
+SHUFFLE_CODE uint8_t* shuffleTileRun(uint8_t* out, const BackgroundLine& line, const ShuffleTables& tables,
+                                     NameTableRow window, int c, int count) {
     const uint8_t* const tiles = window.tiles;
     const uint8_t* const attributes = window.attributes;
     const uint8_t* const patterns = line.patterns;
     const int rowShift = line.attributeRowShift;
-    const uint8_t* const palette = machine.ppuMemory.PaletteMemory;
-    const uint8_t backdrop = machine.renderer.frameBackdrop;
-    const __m128i tables[4] = {shuffleTable(palette, backdrop), shuffleTable(palette + 4, backdrop),
-                               shuffleTable(palette + 8, backdrop), shuffleTable(palette + 12, backdrop)};
-    for (; c + 1 < end; c += 2, out += 16) {
-        const __m128i table = tables[(attributes[c >> 2] >> (rowShift + (c & 2))) & 3];
-        storeTilePair(out, patterns + tiles[c] * 16, patterns + tiles[c + 1] * 16, table);
+    const auto tableOf = [&](int column) {
+        return tables.palettes[(attributes[column >> 2] >> (rowShift + (column & 2))) & 3];
+    };
+    const int end = c + count;
+    if (c & 1) {
+        shuffleTile<Merge>(out, patterns + tiles[c] * 16, tableOf(c));
+        ++c, out += 8;
     }
-    if (c < end) out = drawTileRunOneByOne<false>(out, line, window, c, 1);
+    for (; c + 1 < end; c += 2, out += 16) {
+        shuffleTilePair<Merge>(out, patterns + tiles[c] * 16, patterns + tiles[c + 1] * 16, tableOf(c));
+    }
+    if (c < end) {
+        shuffleTile<Merge>(out, patterns + tiles[c] * 16, tableOf(c));
+        out += 8;
+    }
     return out;
 }
 
@@ -441,7 +476,6 @@ uint8_t* drawTileRun(uint8_t* out, const BackgroundLine& line, NameTableRow wind
     if constexpr (TileHook) {
         return drawTileRunOneByOne<true>(out, line, window, c, count);
     } else {
-        if (line.storesWholeWords && shuffledBackground) return storeTileRunInPairs(out, line, window, c, count);
         return drawTileRunInPairs(out, line, window, c, count);
     }
 }
@@ -467,15 +501,13 @@ uint8_t* drawBoardTileRun(uint8_t* out, const BackgroundLine& line, NameTableRow
 
 void drawBackground(uint8_t* row, bool tileHook, bool boardTiles, bool overBackdrop) {
     const PpuState& ppu = machine.ppu;
-    const PpuMemory& memory = machine.ppuMemory;
     const int v = ppu.renderLine + ppu.scrollY;
     int tileRow = ((v >> 3) + 1) & 0xFF;
     const int vertical = (tileRow >= 30 ? 1 : 0) ^ ((ppu.nameTableBase >> 11) & 1);
     tileRow %= 30;
     const int horizontal = (ppu.nameTableBase >> 10) & 1;
-    BackgroundLine line{memory.PatternMemory + patternTable(ppu.backgroundTableHigh) + (v & 7),
-                        4 * ((tileRow >> 1) & 1), {}, v & 7, static_cast<uint16_t>(32 * tileRow), overBackdrop};
-    for (int p = 0; p < 4; ++p) line.palettes[p] = paletteWords(memory.PaletteMemory + 4 * p);
+    BackgroundLine line{machine.ppuMemory.PatternMemory + patternTable(ppu.backgroundTableHigh) + (v & 7),
+                        4 * ((tileRow >> 1) & 1), {}, v & 7, static_cast<uint16_t>(32 * tileRow)};
 
     // Whole tiles from the one under screen column 0, the rest of its window
     // and then the next one's; the row's margins take the parts left of
@@ -484,21 +516,31 @@ void drawBackground(uint8_t* row, bool tileHook, bool boardTiles, bool overBackd
     const int tiles = fineX ? 33 : 32;
     const int first = ppu.scrollX >> 3;
     const int inFirstWindow = 32 - first;
-    uint8_t* out = row - fineX;
     const NameTableRow left = nameTableRow(horizontal + 2 * vertical, tileRow);
     const NameTableRow right = nameTableRow((horizontal ^ 1) + 2 * vertical, tileRow);
+    const auto drawRuns = [&](auto drawRun) {
+        uint8_t* out = drawRun(row - fineX, left, first, inFirstWindow);
+        drawRun(out, right, 0, tiles - inFirstWindow);
+    };
+#if defined(__SSE2__)
+    if (shuffledBackground && !tileHook && !boardTiles) {
+        const ShuffleTables tables = shuffleTables(overBackdrop ? machine.renderer.frameBackdrop : 0);
+        if (overBackdrop) {
+            drawRuns([&](uint8_t* out, NameTableRow w, int c, int n) { return shuffleTileRun<false>(out, line, tables, w, c, n); });
+        } else {
+            drawRuns([&](uint8_t* out, NameTableRow w, int c, int n) { return shuffleTileRun<true>(out, line, tables, w, c, n); });
+        }
+        return;
+    }
+#endif
+    for (int p = 0; p < 4; ++p) line.palettes[p] = paletteWords(machine.ppuMemory.PaletteMemory + 4 * p);
     if (boardTiles) {
-        out = drawBoardTileRun(out, line, left, first, inFirstWindow);
-        drawBoardTileRun(out, line, right, 0, tiles - inFirstWindow);
-        return;
+        drawRuns([&](uint8_t* out, NameTableRow w, int c, int n) { return drawBoardTileRun(out, line, w, c, n); });
+    } else if (tileHook) {
+        drawRuns([&](uint8_t* out, NameTableRow w, int c, int n) { return drawTileRun<true>(out, line, w, c, n); });
+    } else {
+        drawRuns([&](uint8_t* out, NameTableRow w, int c, int n) { return drawTileRun<false>(out, line, w, c, n); });
     }
-    if (tileHook) {
-        out = drawTileRun<true>(out, line, left, first, inFirstWindow);
-        drawTileRun<true>(out, line, right, 0, tiles - inFirstWindow);
-        return;
-    }
-    out = drawTileRun<false>(out, line, left, first, inFirstWindow);
-    drawTileRun<false>(out, line, right, 0, tiles - inFirstWindow);
 }
 
 // A board with its own sprite and background banks shows the layer's before
