@@ -567,6 +567,16 @@ void paintLine(uint8_t* row, const SpritesOnLine& sprites, bool tileHook) {
 
 }  // namespace
 
+bool useShuffledBackground(bool wanted) {
+#if defined(__SSE2__)
+    shuffledBackground = wanted && byteShuffleRuns();
+    return shuffledBackground;
+#else
+    static_cast<void>(wanted);
+    return false;
+#endif
+}
+
 // The colour rows are all this fills: the frame buffer's picture follows them
 // when something looks (convertPicture).
 void fillBackdrop() {

@@ -27,6 +27,11 @@ inline uint8_t* pictureColours(int y) { return machine.renderer.colourRows[y] + 
 void fillBackdrop();
 // Draws the current scanline into the picture's colour rows.
 void renderScanline();
+// The background is drawn with SSSE3's byte shuffle where the processor has
+// it, else by the plain select; both give the same bytes. Tests compare the
+// two: asking for the shuffle where it cannot run keeps the select. Returns
+// whether the shuffle is in use.
+bool useShuffledBackground(bool wanted);
 // Sets sprite0Hit when sprite 0 has an opaque pixel on the row drawn last.
 void sprite0Test();
 // Stores one pixel of colour number `colour` in the picture and the frame

@@ -286,6 +286,35 @@ TEST_F(RendererTest, BackgroundScroll) {
     EXPECT_EQ(drawLine(231)[0], backgroundColour(0, 1));
 }
 
+// The byte shuffle gives the plain select's bytes, margins included, under
+// every fine scroll and a coarse one, over the backdrop alone, over sprites
+// behind it and with the left column hidden.
+TEST_F(RendererTest, ShuffledBackgroundGivesThePlainBytes) {
+    if (!useShuffledBackground(true)) GTEST_SKIP() << "this processor has no SSSE3";
+    for (int i = 0; i < 0x2000; ++i) machine.ppuMemory.PatternMemory[i] = static_cast<uint8_t>(i * 131 ^ i >> 5);
+    for (int o = 0; o < 0x3C0; ++o) nameTableTile(static_cast<uint16_t>(0x2000 + o), static_cast<uint8_t>(o * 7));
+    for (int o = 0; o < 64; ++o) nameTableTile(static_cast<uint16_t>(0x23C0 + o), static_cast<uint8_t>(o * 37));
+    struct { const char* what; uint8_t spriteAttributes; bool clipBackground; } const layers[] = {
+        {"over the backdrop", 0x00, false}, {"over sprites behind", 0x20, false}, {"left column hidden", 0x20, true}};
+    const auto rowWith = [](bool shuffled, int line) {
+        useShuffledBackground(shuffled);
+        beginFrameAsDrawn();
+        drawLine(line);
+        const uint8_t* row = machine.renderer.colourRows[line];
+        return std::vector<uint8_t>(row, row + PictureRowStride);
+    };
+    for (const auto& layer : layers) {
+        machine.ppu.clipBackgroundLeft = layer.clipBackground;
+        sprite(0, 40, RowMarked, layer.spriteAttributes, 3);
+        sprite(1, 40, Solid2, layer.spriteAttributes, 250);
+        for (const int scrollX : {0, 1, 2, 3, 4, 5, 6, 7, 8, 100, 251}) {
+            machine.ppu.scrollX = static_cast<uint8_t>(scrollX);
+            EXPECT_EQ(rowWith(true, 40), rowWith(false, 40)) << layer.what << ", scroll " << scrollX;
+        }
+    }
+    useShuffledBackground(true);
+}
+
 TEST_F(RendererTest, AttributesPickThePaletteOfEachSixteenPixelSquare) {
     for (int o = 0; o < 32 * 4; ++o) nameTableTile(static_cast<uint16_t>(0x2000 + o), Solid3);
     nameTableTile(0x23C0, 0b11100100);  // squares: top-left 0, top-right 1, bottom-left 2, bottom-right 3
