@@ -50,6 +50,7 @@ void placeEightSprites() {
         sprite[2] = static_cast<uint8_t>((i & 1 ? 0x20 : 0) | (i & 2 ? 0x40 : 0) | (i & 3));
         sprite[3] = static_cast<uint8_t>(30 * i);
     }
+    spritesChanged();
 }
 
 // Sixteen sprites cover the line, as a screen full of moving sprites gives:
@@ -63,6 +64,7 @@ void placeSixteenSprites() {
         sprite[2] = static_cast<uint8_t>(i & 3);
         sprite[3] = static_cast<uint8_t>(13 * i);
     }
+    spritesChanged();
 }
 
 void renderLines(benchmark::State& state) {

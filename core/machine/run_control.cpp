@@ -14,6 +14,7 @@
 #include "core/record/machine_state.h"
 #include "core/mappers/board_registry.h"
 #include "core/ppu/display_output.h"
+#include "core/ppu/renderer.h"
 #include "core/ppu/screenshot.h"
 #include "core/state/rewind.h"
 #include "core/machine/state_commands.h"
@@ -34,6 +35,7 @@ void clearReachableMemory() {
         if (!isChrRomByte(byte)) *byte = 0;  // a board may show CHR ROM as name tables
     }
     std::memset(machine.ppu.oam, 0, sizeof machine.ppu.oam);
+    spritesChanged();
     if (machine.cartridge.chrRamPages != 0) std::memset(machine.ppuMemory.ChrRam, 0, sizeof machine.ppuMemory.ChrRam);
     if (machine.cartridge.chrBankCount == 0) {
         std::memset(machine.ppuMemory.PatternMemory, 0, sizeof machine.ppuMemory.PatternMemory);

@@ -3,6 +3,7 @@
 #include "core/record/keyed_table.h"
 #include "core/record/machine_state.h"
 #include "core/mappers/bank_windows.h"
+#include "core/ppu/renderer.h"
 
 namespace varkel {
 
@@ -74,6 +75,7 @@ void writeOamAddress(uint8_t v) {
 void writeOamData(uint8_t v) {
     PpuState& ppu = machine.ppu;
     ppu.oam[ppu.oamAddress++] = v;
+    spritesChanged();
 }
 
 // The horizontal scroll acts from the next line. The vertical one acts at
@@ -219,6 +221,7 @@ void applyPendingScroll() {
 void oamDma(uint8_t page) {
     uint8_t* const* source = machine.bus.CpuAddressMap + page * 256;
     for (int i = 0; i < 256; ++i) machine.ppu.oam[i] = *source[i];
+    spritesChanged();
 }
 
 }  // namespace varkel

@@ -1,5 +1,6 @@
 #include "core/ppu/renderer.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -233,10 +234,48 @@ int countBits(uint64_t bits) {
     return static_cast<int>((bits * 0x0101010101010101) >> 56);
 }
 
-SpritesOnLine findSpritesOnLine() {
+// The lines that rows are kept for: any a sprite can cover from line 0 on.
+constexpr int SpriteRowLines = 264;
+
+// Each sprite's bit flips where its rows start and where they end, and a
+// running XOR down the lines fills in between: two stores a sprite rather
+// than one a row.
+void makeSpriteRows(uint8_t height) {
+    RendererState& renderer = machine.renderer;
+    uint64_t* const rows = renderer.spriteRows;
+    std::memset(rows, 0, sizeof renderer.spriteRows);
+    uint64_t behind = 0;
+    for (int i = 0; i < 64; ++i) {
+        const uint8_t* sprite = machine.ppu.oam + 4 * i;
+        const uint64_t bit = uint64_t{1} << i;
+        const int top = sprite[0] - 7, end = top + height;
+        if (end > 0) {
+            rows[std::max(top, 0)] ^= bit;
+            rows[end] ^= bit;
+        }
+        behind |= static_cast<uint64_t>((sprite[2] & BehindBackground) != 0) << i;
+    }
+    for (int line = 1; line < SpriteRowLines; ++line) rows[line] ^= rows[line - 1];
+    renderer.spritesBehind = behind;
+    renderer.spriteRowsHeight = height;
+}
+
+// Lines outside the kept rows (a render line taken from the VRAM address)
+// look at the sprites themselves.
+uint64_t spritesCoveringLine(uint64_t& behind) {
     const PpuState& ppu = machine.ppu;
+    const RendererState& renderer = machine.renderer;
+    const uint8_t height = ppu.tallSprites ? 16 : 8;
+    const int line = ppu.renderLine;
+    if (line < 0 || line >= SpriteRowLines) return spritesCovering(ppu.oam, ppu.renderLine, height, behind);
+    if (renderer.spriteRowsHeight != height) makeSpriteRows(height);
+    behind = renderer.spritesBehind;
+    return renderer.spriteRows[line];
+}
+
+SpritesOnLine findSpritesOnLine() {
     uint64_t behind;
-    const uint64_t covering = spritesCovering(ppu.oam, ppu.renderLine, ppu.tallSprites ? 16 : 8, behind);
+    const uint64_t covering = spritesCoveringLine(behind);
     SpritesOnLine on{covering & behind, covering & ~behind};
     // Most lines hold eight sprites or fewer: all of them are drawn.
     if (countBits(covering) <= SpritesPerLine) return on;
@@ -567,6 +606,8 @@ void paintLine(uint8_t* row, const SpritesOnLine& sprites, bool tileHook) {
 
 }  // namespace
 
+void spritesChanged() { machine.renderer.spriteRowsHeight = 0; }
+
 bool useShuffledBackground(bool wanted) {
 #if defined(__SSE2__)
     shuffledBackground = wanted && byteShuffleRuns();
@@ -583,6 +624,7 @@ void fillBackdrop() {
     const uint8_t backdrop = machine.ppuMemory.PaletteMemory[0];
     std::memset(machine.renderer.colourRows, backdrop, sizeof machine.renderer.colourRows);
     machine.renderer.frameBackdrop = backdrop;
+    spritesChanged();  // whatever wrote OAM since, the frame starts from it
     std::memset(machine.renderer.rowEmphasis, lineEmphasis(), sizeof machine.renderer.rowEmphasis);
     fillBufferPastPicture(backdrop);
 }

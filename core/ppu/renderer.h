@@ -32,6 +32,9 @@ void renderScanline();
 // two: asking for the shuffle where it cannot run keeps the select. Returns
 // whether the shuffle is in use.
 bool useShuffledBackground(bool wanted);
+// Every write to OAM tells the renderer, which keeps the lines each sprite
+// covers until OAM changes or the next drawn frame starts.
+void spritesChanged();
 // Sets sprite0Hit when sprite 0 has an opaque pixel on the row drawn last.
 void sprite0Test();
 // Stores one pixel of colour number `colour` in the picture and the frame

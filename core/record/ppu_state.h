@@ -112,6 +112,12 @@ struct RendererState {
     // fill writes: copies of this pixel in this depth (0: not known).
     uint32_t sparePixel = 0;
     uint8_t spareDepth = 0;
+    // Bit i of row L: sprite i covers render line L, as OAM and the sprite
+    // height were when the rows were made (height 0: to be made again). A
+    // sprite at Y = 255 reaches line 263; the last row takes the ends there.
+    uint64_t spriteRows[265] = {};
+    uint64_t spritesBehind = 0;  // bit i: sprite i is drawn behind the background
+    uint8_t spriteRowsHeight = 0;
 };
 
 }  // namespace varkel

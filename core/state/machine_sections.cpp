@@ -6,6 +6,7 @@
 
 #include "core/mappers/bank_windows.h"
 #include "core/mappers/board_registry.h"
+#include "core/ppu/renderer.h"
 #include "platform/host.h"
 
 namespace varkel {
@@ -58,6 +59,7 @@ void returnToSnapshot(const uint8_t* snapshot) {
     const uint8_t* pages = nameTableLayout.pages;
     setMirroring(pages[0] & 3, pages[1] & 3, pages[2] & 3, pages[3] & 3);
     boardStateRestored();
+    spritesChanged();
     if (machine.timing.linesPerFrame != linesBefore || !sameCodes(machine.genie, codesBefore)) {
         platform::host().timingOrCodesRestored();
     }

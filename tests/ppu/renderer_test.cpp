@@ -8,7 +8,9 @@
 #include "core/mappers/board_registry.h"
 #include "core/mappers/mmc2.h"
 #include "core/ppu/display_output.h"
+#include "core/ppu/ppu_registers.h"
 #include "core/ppu/renderer.h"
+#include "core/state/machine_sections.h"
 #include "tests/support/machine_fixture.h"
 
 namespace varkel::test {
@@ -46,6 +48,7 @@ protected:
     static void sprite(int i, uint8_t y, uint8_t tile, uint8_t attributes, uint8_t x) {
         uint8_t* s = machine.ppu.oam + 4 * i;
         s[0] = y, s[1] = tile, s[2] = attributes, s[3] = x;
+        spritesChanged();
     }
     static void nameTableTile(uint16_t address, uint8_t tile) { *machine.ppuMemory.PpuAddressMap[address] = tile; }
     // Draws scanline `line` and gives its colour numbers.
@@ -164,6 +167,41 @@ TEST_F(RendererTest, EachSpriteCoversExactlyItsLines) {
     }
 }
 
+// The lines each sprite covers are kept between lines: every road that
+// writes OAM in a running frame is seen on the next line drawn.
+TEST_F(RendererTest, SpritesWrittenMidFrameShowOnTheNextLine) {
+    struct { const char* what; void (*place)(); } const roads[] = {
+        {"$2004 writes", [] {
+             ppuWriteRegister(OamAddr, 0);
+             for (uint8_t byte : {uint8_t{20}, Solid1, uint8_t{0}, uint8_t{100}}) ppuWriteRegister(OamData, byte);
+         }},
+        {"OAM DMA", [] {
+             for (int i = 0; i < 256; ++i) machine.bus.WorkRam[0x300 + i] = 0xF0;
+             const uint8_t entry[] = {20, Solid1, 0, 100};
+             std::memcpy(machine.bus.WorkRam + 0x300, entry, sizeof entry);
+             oamDma(3);
+         }},
+        {"a state restored", [] {
+             std::vector<uint8_t> snapshot(SnapshotSize);
+             const uint8_t before[4] = {machine.ppu.oam[0], machine.ppu.oam[1], machine.ppu.oam[2], machine.ppu.oam[3]};
+             const uint8_t entry[] = {20, Solid1, 0, 100};
+             std::memcpy(machine.ppu.oam, entry, sizeof entry);
+             takeSnapshot(snapshot.data());
+             std::memcpy(machine.ppu.oam, before, sizeof before);
+             returnToSnapshot(snapshot.data());
+         }},
+    };
+    machine.ppu.showBackground = 0;
+    for (const auto& road : roads) {
+        beginFrameAsDrawn();
+        std::memset(machine.ppu.oam, 0xF0, sizeof machine.ppu.oam);
+        spritesChanged();
+        ASSERT_EQ(drawLine(20)[100], Backdrop) << road.what;
+        road.place();
+        EXPECT_EQ(drawLine(20)[100], spriteColour(0, 1)) << road.what;
+    }
+}
+
 // Mapper 9 sees the tiles in drawing order: sprites behind the background,
 // the background from left to right, then the sprites in front; the last
 // $FD or $FE seen is what its latch holds after the line.
@@ -184,6 +222,7 @@ TEST_F(RendererTest, TheTileHookSeesTheTilesInDrawingOrder) {
     for (const HookCase& c : cases) {
         boardState<boards::Mmc2State>().latch[0] = 0;
         std::memset(machine.ppu.oam, 0xF0, sizeof machine.ppu.oam);
+        spritesChanged();
         if (c.behind) sprite(1, 20, c.behind, 0x20, 50);
         if (c.front) sprite(2, 20, c.front, 0x00, 60);
         nameTableTile(0x2000 + 32 * 3 + 2, c.left);
