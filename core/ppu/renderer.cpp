@@ -286,10 +286,16 @@ SpritesOnLine findSpritesOnLine() {
 
 // A sprite's pixels are stored as parts of the background's words (see
 // TileGrid), so that each word is read back from the store that wrote it.
+// All of a pass's rows are read before any is stored: a store may alias
+// whatever a sprite reads, which would keep the next sprite's reads waiting
+// behind it.
 void drawSpritePass(uint64_t sprites, const SpriteLine& line) {
     const uint8_t* const oam = machine.ppu.oam;
     const int16_t renderLine = machine.ppu.renderLine;
-    while (sprites) {
+    ColouredRow rows[SpritesPerLine];
+    int xs[SpritesPerLine];
+    int count = 0;
+    for (; sprites && count < SpritesPerLine; ++count) {  // a pass holds eight at most (findSpritesOnLine)
         const int i = 63 - std::countl_zero(sprites);
         sprites ^= uint64_t{1} << i;
         const uint8_t* sprite = oam + 4 * i;
@@ -297,8 +303,10 @@ void drawSpritePass(uint64_t sprites, const SpriteLine& line) {
         const auto r = static_cast<uint8_t>(renderLine - (sprite[0] - 7));
         ColouredRow pixels = spriteRow(sprite, r, line);
         if (line.clippedLeft) pixels = keepOnly(pixels, rightOfLeftColumn(x));
-        storeOnGrid(line.grid, x, pixels);
+        rows[count] = pixels;
+        xs[count] = x;
     }
+    for (int k = 0; k < count; ++k) storeOnGrid(line.grid, xs[k], rows[k]);
 }
 
 // --- $2001's per-line effects --------------------------------------------------
