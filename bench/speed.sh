@@ -8,12 +8,14 @@
 # (user + system, start-up included). Rounds are interleaved and each figure
 # is the median of the rounds, since the machine may be shared. The
 # cartridges are copied first: boards with RAM write a save file beside the
-# cartridge.
+# cartridge. Runners named after ROUNDS (another build, say) run in the same
+# rounds, each run beside the first's, and get a table of their own, so that
+# two builds are compared on the same drift of the machine.
 #
-#   bash bench/speed.sh [RUNNER] [ROUNDS]
+#   bash bench/speed.sh [RUNNER] [ROUNDS] [RUNNER ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runner=${1:-build/tools/varkel-headless}
+runners=("${1:-build/tools/varkel-headless}" "${@:3}")
 rounds=${2:-5}
 frames=3000
 roms=${VARKEL_ROMS:-../shared/roms}
@@ -49,11 +51,14 @@ for ((r = 0; r < rounds; ++r)); do
     for c in "${cartridges[@]}"; do
         for m in "${modes[@]}"; do
             name=${m%%:*}
-            # shellcheck disable=SC2086
-            t=$(cpu_seconds "$work/last.txt" "$runner" "$work/$(basename "$c")" --frames $frames --bench ${m#*:})
-            times["$c|$name"]+="$t "
-            loop["$c|$name"]+="$(sed -n 's/.* frames in \([0-9.]*\) s.*/\1/p' "$work/last.txt") "
-            instructions["$c|$name"]=$(sed -n 's/.*instructions=\([0-9]*\).*/\1/p' "$work/last.txt")
+            for n in "${!runners[@]}"; do
+                key="$n|$c|$name"
+                # shellcheck disable=SC2086
+                t=$(cpu_seconds "$work/last.txt" "${runners[$n]}" "$work/$(basename "$c")" --frames $frames --bench ${m#*:})
+                times["$key"]+="$t "
+                loop["$key"]+="$(sed -n 's/.* frames in \([0-9.]*\) s.*/\1/p' "$work/last.txt") "
+                instructions["$key"]=$(sed -n 's/.*instructions=\([0-9]*\).*/\1/p' "$work/last.txt")
+            done
         done
     done
 done
@@ -62,13 +67,16 @@ median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{v[NR] = $1} END {print v
 
 # The run loop's own figures (what --bench prints), then frames/s of the
 # whole process, start-up and shutdown included.
-printf "%-28s %-10s %10s %11s %16s\n" cartridge mode "frames/s" "M instr/s" "whole frames/s"
-for c in "${cartridges[@]}"; do
-    for m in "${modes[@]}"; do
-        name=${m%%:*}
-        t=$(echo "${times["$c|$name"]}" | median)
-        l=$(echo "${loop["$c|$name"]}" | median)
-        awk -v c="$c" -v m="$name" -v t="$t" -v l="$l" -v f=$frames -v i="${instructions["$c|$name"]}" \
-            'BEGIN {printf "%-28s %-10s %10.0f %11.1f %16.0f\n", c, m, f / l, i / l / 1e6, f / t}'
+for n in "${!runners[@]}"; do
+    ((${#runners[@]} == 1)) || echo "${runners[$n]}:"
+    printf "%-28s %-10s %10s %11s %16s\n" cartridge mode "frames/s" "M instr/s" "whole frames/s"
+    for c in "${cartridges[@]}"; do
+        for m in "${modes[@]}"; do
+            key="$n|$c|${m%%:*}"
+            t=$(echo "${times["$key"]}" | median)
+            l=$(echo "${loop["$key"]}" | median)
+            awk -v c="$c" -v m="${m%%:*}" -v t="$t" -v l="$l" -v f=$frames -v i="${instructions["$key"]}" \
+                'BEGIN {printf "%-28s %-10s %10.0f %11.1f %16.0f\n", c, m, f / l, i / l / 1e6, f / t}'
+        done
     done
 done
