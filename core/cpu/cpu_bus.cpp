@@ -17,6 +17,9 @@ void trappedWrite(uint16_t address, uint8_t value) {
     chargeSampleFetchStall();
 }
 
+uint8_t joypad1Read(uint16_t address) { return readHandlers[ReadJoypad1](address); }
+void ppuRegisterWrite(uint16_t address, uint8_t value) { writeHandlers[WritePpuRegister](address, value); }
+
 void chargeSampleFetchStall() {
     const uint16_t stall = soundTakeFetchStall();
     machine.run.cyclesExecuted += stall;

@@ -100,6 +100,8 @@ VARKEL_ALWAYS_INLINE void storeCore(CpuCore& c) {
 // The slow roads, out of line so that the fast ones stay small.
 uint8_t trappedRead(uint16_t address);
 void trappedWrite(uint16_t address, uint8_t value);
+uint8_t joypad1Read(uint16_t address);
+void ppuRegisterWrite(uint16_t address, uint8_t value);
 uint8_t mappedProgramByte(uint16_t address);
 void pumpForUndefinedOpcode();
 
@@ -160,9 +162,18 @@ VARKEL_ALWAYS_INLINE const uint8_t* ramCodeAt(unsigned pc) {
 }
 
 // A trapped access sees the clock up to date, its own cycles included, and
-// may shorten the line's budget (a sample fetch's stall).
+// may shorten the line's budget (a sample fetch's stall). Two kinds look at
+// neither, and skip the clock while no sample fetch is owed (when one is,
+// the access charges its stall): the controller ports, which a game may
+// poll hundreds of times a frame, and the picture processor's registers,
+// which a raster effect writes many times a line.
+VARKEL_ALWAYS_INLINE bool clockUnneeded(uint8_t trap, uint8_t kind) {
+    return trap == kind && machine.sound.sample.stallOwed == 0;
+}
+
 VARKEL_ALWAYS_INLINE uint8_t readData(CpuCore& c, uint16_t address) {
     if (const uint8_t* page = machine.bus.ReadPages[address >> 8]) [[likely]] return page[address & 0xFF];
+    if (clockUnneeded(machine.bus.ReadTraps[address], ReadJoypad1)) [[unlikely]] return joypad1Read(address);
     storeClock(c);
     const uint8_t value = trappedRead(address);
     startClock(c);
@@ -172,6 +183,10 @@ VARKEL_ALWAYS_INLINE uint8_t readData(CpuCore& c, uint16_t address) {
 VARKEL_ALWAYS_INLINE void writeData(CpuCore& c, uint16_t address, uint8_t value) {
     if (uint8_t* page = machine.bus.WritePages[address >> 8]) [[likely]] {
         page[address & 0xFF] = value;
+        return;
+    }
+    if (clockUnneeded(machine.bus.WriteTraps[address], WritePpuRegister)) [[unlikely]] {
+        ppuRegisterWrite(address, value);
         return;
     }
     storeClock(c);

@@ -191,6 +191,35 @@ TEST_F(ExecutionTest, LoopsEndTheirLinesAsSingleStepsDo) {
     }
 }
 
+// Controller reads and picture register writes leave the clock in the
+// scanline run's copy, but a sample fetch's stall owed when they come is
+// still charged at them: the line's budget shrinks by it and the run's
+// cycles count it.
+TEST_F(ExecutionTest, ClocklessAccessesStillChargeAnOwedStall) {
+    const struct {
+        const char* name;
+        std::initializer_list<uint8_t> program;  // a pass: a 4-cycle access, then JMP $8000 (3 cycles)
+    } cases[] = {
+        {"LDA $4016", {0xAD, 0x16, 0x40, 0x4C, 0x00, 0x80}},
+        {"STA $2006", {0x8D, 0x06, 0x20, 0x4C, 0x00, 0x80}},
+    };
+    for (const auto& c : cases) {
+        for (const uint16_t stall : {uint16_t{0}, uint16_t{4}}) {
+            powerOnWithProgram(c.program);
+            machine.sound.sample.stallOwed = stall;
+            machine.run.cyclesLeft = 113;
+            machine.run.cyclesExecuted = 0;
+            machine.run.instructionsExecuted = 0;
+            runScanlineInstructions();
+            const uint64_t n = machine.run.instructionsExecuted;
+            const uint64_t instructionCycles = n / 2 * 7 + (n % 2) * 4;
+            EXPECT_EQ(machine.sound.sample.stallOwed, 0) << c.name << ", stall " << stall;
+            EXPECT_EQ(machine.run.cyclesExecuted, instructionCycles + stall) << c.name << ", stall " << stall;
+            EXPECT_EQ(n, stall ? 31u : 33u) << c.name << ", stall " << stall;
+        }
+    }
+}
+
 // A program that rewrites its own next instruction in work RAM runs the
 // rewritten one: STA $0306 turns LDX #$11 into LDX #$EA.
 TEST_F(ExecutionTest, ScanlineRunFetchesCodeAsItWasJustWritten) {
