@@ -17,8 +17,8 @@ void trappedWrite(uint16_t address, uint8_t value) {
     chargeSampleFetchStall();
 }
 
-uint8_t joypad1Read(uint16_t address) { return readHandlers[ReadJoypad1](address); }
-void ppuRegisterWrite(uint16_t address, uint8_t value) { writeHandlers[WritePpuRegister](address, value); }
+uint8_t clocklessRead(uint8_t trap, uint16_t address) { return readHandlers[trap](address); }
+void clocklessWrite(uint8_t trap, uint16_t address, uint8_t value) { writeHandlers[trap](address, value); }
 
 void chargeSampleFetchStall() {
     const uint16_t stall = soundTakeFetchStall();

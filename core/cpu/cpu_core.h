@@ -100,8 +100,8 @@ VARKEL_ALWAYS_INLINE void storeCore(CpuCore& c) {
 // The slow roads, out of line so that the fast ones stay small.
 uint8_t trappedRead(uint16_t address);
 void trappedWrite(uint16_t address, uint8_t value);
-uint8_t joypad1Read(uint16_t address);
-void ppuRegisterWrite(uint16_t address, uint8_t value);
+uint8_t clocklessRead(uint8_t trap, uint16_t address);
+void clocklessWrite(uint8_t trap, uint16_t address, uint8_t value);
 uint8_t mappedProgramByte(uint16_t address);
 void pumpForUndefinedOpcode();
 
@@ -162,18 +162,24 @@ VARKEL_ALWAYS_INLINE const uint8_t* ramCodeAt(unsigned pc) {
 }
 
 // A trapped access sees the clock up to date, its own cycles included, and
-// may shorten the line's budget (a sample fetch's stall). Two kinds look at
+// may shorten the line's budget (a sample fetch's stall). Some kinds look at
 // neither, and skip the clock while no sample fetch is owed (when one is,
 // the access charges its stall): the controller ports, which a game may
 // poll hundreds of times a frame, and the picture processor's registers,
-// which a raster effect writes many times a line.
-VARKEL_ALWAYS_INLINE bool clockUnneeded(uint8_t trap, uint8_t kind) {
-    return trap == kind && machine.sound.sample.stallOwed == 0;
+// which a raster effect writes many times a line. $4017 writes reach the
+// sound unit, which reads the clock.
+constexpr unsigned ClocklessReads = 1u << ReadJoypad1 | 1u << ReadJoypad2;
+constexpr unsigned ClocklessWrites = 1u << WritePpuRegister | 1u << WriteJoypad1Strobe;
+
+VARKEL_ALWAYS_INLINE bool clockUnneeded(unsigned kinds, uint8_t trap) {
+    return (kinds >> trap & 1) && machine.sound.sample.stallOwed == 0;
 }
 
 VARKEL_ALWAYS_INLINE uint8_t readData(CpuCore& c, uint16_t address) {
     if (const uint8_t* page = machine.bus.ReadPages[address >> 8]) [[likely]] return page[address & 0xFF];
-    if (clockUnneeded(machine.bus.ReadTraps[address], ReadJoypad1)) [[unlikely]] return joypad1Read(address);
+    if (const uint8_t trap = machine.bus.ReadTraps[address]; clockUnneeded(ClocklessReads, trap)) [[unlikely]] {
+        return clocklessRead(trap, address);
+    }
     storeClock(c);
     const uint8_t value = trappedRead(address);
     startClock(c);
@@ -185,8 +191,8 @@ VARKEL_ALWAYS_INLINE void writeData(CpuCore& c, uint16_t address, uint8_t value)
         page[address & 0xFF] = value;
         return;
     }
-    if (clockUnneeded(machine.bus.WriteTraps[address], WritePpuRegister)) [[unlikely]] {
-        ppuRegisterWrite(address, value);
+    if (const uint8_t trap = machine.bus.WriteTraps[address]; clockUnneeded(ClocklessWrites, trap)) [[unlikely]] {
+        clocklessWrite(trap, address, value);
         return;
     }
     storeClock(c);

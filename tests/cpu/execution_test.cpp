@@ -191,9 +191,9 @@ TEST_F(ExecutionTest, LoopsEndTheirLinesAsSingleStepsDo) {
     }
 }
 
-// Controller reads and picture register writes leave the clock in the
-// scanline run's copy, but a sample fetch's stall owed when they come is
-// still charged at them: the line's budget shrinks by it and the run's
+// Controller port accesses and picture register writes leave the clock in
+// the scanline run's copy, but a sample fetch's stall owed when they come
+// is still charged at them: the line's budget shrinks by it and the run's
 // cycles count it.
 TEST_F(ExecutionTest, ClocklessAccessesStillChargeAnOwedStall) {
     const struct {
@@ -201,7 +201,9 @@ TEST_F(ExecutionTest, ClocklessAccessesStillChargeAnOwedStall) {
         std::initializer_list<uint8_t> program;  // a pass: a 4-cycle access, then JMP $8000 (3 cycles)
     } cases[] = {
         {"LDA $4016", {0xAD, 0x16, 0x40, 0x4C, 0x00, 0x80}},
+        {"LDA $4017", {0xAD, 0x17, 0x40, 0x4C, 0x00, 0x80}},
         {"STA $2006", {0x8D, 0x06, 0x20, 0x4C, 0x00, 0x80}},
+        {"STA $4016", {0x8D, 0x16, 0x40, 0x4C, 0x00, 0x80}},
     };
     for (const auto& c : cases) {
         for (const uint16_t stall : {uint16_t{0}, uint16_t{4}}) {
