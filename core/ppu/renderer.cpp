@@ -132,10 +132,14 @@ struct SpriteLine {
 
 SpriteLine spriteLine(uint8_t* row, bool tileHook) {
     const PpuState& ppu = machine.ppu;
-    SpriteLine line{{}, patternTable(ppu.spriteTableHigh), ppu.tallSprites != 0, tileHook, ppu.clipSpritesLeft != 0,
-                    tileGrid(row)};
-    for (int p = 0; p < 4; ++p) line.palettes[p] = paletteWords(machine.ppuMemory.PaletteMemory + 16 + 4 * p);
-    return line;
+    const uint8_t* const palettes = machine.ppuMemory.PaletteMemory + 16;
+    // Built whole: a record left to fill would be cleared first.
+    return {{paletteWords(palettes), paletteWords(palettes + 4), paletteWords(palettes + 8), paletteWords(palettes + 12)},
+            patternTable(ppu.spriteTableHigh),
+            ppu.tallSprites != 0,
+            tileHook,
+            ppu.clipSpritesLeft != 0,
+            tileGrid(row)};
 }
 
 // The sprite's pixels on its row `r`, coloured, as they land from x = sprite[3].
@@ -359,7 +363,7 @@ NameTableRow nameTableRow(int window, int tileRow) {
 struct BackgroundLine {
     const uint8_t* patterns;  // the pattern table at the line's fine row
     int attributeRowShift;
-    PaletteWords palettes[4];
+    const PaletteWords* palettes;  // the select's words, where it draws the line
     int fineRow;
     uint16_t firstCell;  // the row's first tile in its name-table page
 };
@@ -554,7 +558,7 @@ void drawBackground(uint8_t* row, bool tileHook, bool boardTiles, bool overBackd
     tileRow %= 30;
     const int horizontal = (ppu.nameTableBase >> 10) & 1;
     BackgroundLine line{machine.ppuMemory.PatternMemory + patternTable(ppu.backgroundTableHigh) + (v & 7),
-                        4 * ((tileRow >> 1) & 1), {}, v & 7, static_cast<uint16_t>(32 * tileRow)};
+                        4 * ((tileRow >> 1) & 1), nullptr, v & 7, static_cast<uint16_t>(32 * tileRow)};
 
     // Whole tiles from the one under screen column 0, the rest of its window
     // and then the next one's; the row's margins take the parts left of
@@ -580,7 +584,10 @@ void drawBackground(uint8_t* row, bool tileHook, bool boardTiles, bool overBackd
         return;
     }
 #endif
-    for (int p = 0; p < 4; ++p) line.palettes[p] = paletteWords(machine.ppuMemory.PaletteMemory + 4 * p);
+    const uint8_t* const colours = machine.ppuMemory.PaletteMemory;
+    const PaletteWords palettes[4] = {paletteWords(colours), paletteWords(colours + 4), paletteWords(colours + 8),
+                                      paletteWords(colours + 12)};
+    line.palettes = palettes;
     if (boardTiles) {
         drawRuns([&](uint8_t* out, NameTableRow w, int c, int n) { return drawBoardTileRun(out, line, w, c, n); });
     } else if (tileHook) {
