@@ -18,10 +18,10 @@ constexpr unsigned NoLoopEdge = 0x10000;  // above every address
 // clears only what the read of the pass before has cleared already.
 
 struct IdleLoopWatch {
-    // The backward jump taken last, and how often in a row; the scanline run
-    // asks skipIdlePasses about one that keeps coming back.
+    // The backward jump taken last, and whether its loop was found not to be
+    // idle: the scanline run asks skipIdlePasses about it until then.
     unsigned countedEdge = NoLoopEdge;
-    int repeats = 0;
+    bool notIdle = false;
     unsigned backEdge = NoLoopEdge;     // the jump the rest describes
     unsigned passClock = 0;             // one pass in clock units; 0: the loop has effects
     bool pollsStatus = false;           // a pass reads PPUStat, a trapped access
@@ -103,12 +103,6 @@ VARKEL_ALWAYS_INLINE bool mayStepInIdleLoop(const uint8_t* code) {
 VARKEL_ALWAYS_INLINE bool mayBeIdleLoop(unsigned start, unsigned backEdge) {
     return start == backEdge || (inCodeWindow(start) && mayStepInIdleLoop(codeAt(start)));
 }
-
-// The interpreter asks once the same backward jump was taken this many times
-// in a row. An idle loop starts again on every line, so each pass it runs
-// before the skip is paid on every line; a loop that is not idle is found
-// so at its first check and costs only a count after that.
-constexpr int IdleLoopRepeatsBeforeCheck = 1;
 
 // Called right after the jump at `backEdge` went back, with the registers,
 // clock and budget of that moment.

@@ -3,7 +3,6 @@
 #include "core/cpu/instruction.h"
 #include "platform/host.h"
 
-#include <climits>
 
 namespace varkel {
 
@@ -41,21 +40,24 @@ constexpr bool mayCloseLoop = modeOf[Opcode] == Relative || (operationOf[Opcode]
 // crowd the register copy out of host registers.
 IdleLoopWatch idleLoop;
 
-// After a backward jump at `from`: cheap unless it is the one taken last.
+// After a backward jump at `from`. A loop is asked about from its first jump
+// back: the first look measures a pass, the second finds it repeated and
+// skips, so an idle loop runs two passes a line before its skip. One found
+// not to be idle costs a compare at its later jumps.
 VARKEL_ALWAYS_INLINE void countLoop(CpuCore& c, unsigned from) {
     IdleLoopWatch& watch = idleLoop;
     if (from != watch.countedEdge) {
         watch.countedEdge = from;
-        watch.repeats = 0;
+        watch.notIdle = false;
+    } else if (watch.notIdle) {
         return;
     }
-    if (++watch.repeats < IdleLoopRepeatsBeforeCheck) return;
     if (!mayBeIdleLoop(static_cast<uint16_t>(c.PC), from)) {
-        watch.repeats = INT_MIN;
+        watch.notIdle = true;
         return;
     }
     const IdlePasses passes = skipIdlePasses(registersOf(c), c.clock, c.clockLimit, from, watch);
-    if (passes.never) watch.repeats = INT_MIN;
+    watch.notIdle = passes.never;
     c.clock += passes.clockUnits;
 }
 
