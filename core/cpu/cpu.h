@@ -9,6 +9,10 @@ namespace varkel {
 void stepInstruction();
 // Steps instructions until the scanline's cycle budget is spent.
 void runScanlineInstructions();
+// The next scanline run looks at a waiting loop afresh: memory may have
+// changed by other means than the program's own instructions (at the frame
+// boundary, where the host's commands run).
+void forgetIdleLoop();
 
 void takeNmi();
 // Ignored while the I flag is set; a refused request is not remembered.

@@ -33,6 +33,10 @@ struct IdleLoopWatch {
     uint64_t snapshotCycles = 0;
     uint64_t snapshotInstructions = 0;
     uint64_t snapshotRunInstructions = 0;
+    // Whether the last scanline run ended with a snapshot, and the registers
+    // it left (as registersOf packs them).
+    bool carried = false;
+    uint64_t registersAtLineEnd = 0;
 };
 
 // The registers and the flags (not how N and Z are held: a pass computes

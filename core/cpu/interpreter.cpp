@@ -35,10 +35,44 @@ namespace {
 template <uint8_t Opcode>
 constexpr bool mayCloseLoop = modeOf[Opcode] == Relative || (operationOf[Opcode] == JMP && modeOf[Opcode] == Absolute);
 
-// Scratch of one scanline run, cleared as each starts, so not part of the
-// machine's state. It lives outside the run's frame: as locals its fields
-// crowd the register copy out of host registers.
+// Scratch of the scanline runs, not part of the machine's state: cleared as
+// a run starts unless the last one ended waiting in a loop that it may go
+// on with (see carryIdleLoop). It lives outside the run's frame: as locals
+// its fields crowd the register copy out of host registers.
 IdleLoopWatch idleLoop;
+
+// A loop that reads only plain memory waits across lines as it does within
+// one, since only counted instructions change that memory between two lines
+// (an interrupt's handler among them, which the counts see), apart from the
+// frame boundary, where the host's commands run and the watch is forgotten.
+// So the pass that straddles the line's start can find the loop repeated,
+// which saves a line the pass that measures it. PPUStat's flags change
+// between lines: a loop that polls it starts afresh on every line, as does
+// one whose registers something moved between the lines (an interrupt, a
+// reset, a loaded state). Both steps run out of the scanline run, on the
+// registers as stored, so that the run's register copy is laid out as
+// without them.
+uint64_t storedRegisters() {
+    CpuCore c;
+    loadCore(c);
+    return registersOf(c);
+}
+
+[[gnu::noinline]] void carryIdleLoop() {
+    IdleLoopWatch& watch = idleLoop;
+    if (watch.carried && storedRegisters() == watch.registersAtLineEnd) {
+        watch.snapshotRunInstructions = machine.run.instructionsExecuted;  // the line's end published the counts
+        return;
+    }
+    watch.countedEdge = NoLoopEdge;
+    watch.snapshotTaken = false;
+}
+
+[[gnu::noinline]] void noteLineEnd() {
+    IdleLoopWatch& watch = idleLoop;
+    watch.carried = watch.snapshotTaken && !watch.pollsStatus;
+    if (watch.carried) watch.registersAtLineEnd = storedRegisters();
+}
 
 // After a backward jump at `from`. A loop is asked about from its first jump
 // back: the first look measures a pass, the second finds it repeated and
@@ -109,10 +143,9 @@ void stepInstruction() { stepByAddressMap(true); }
 void runScanlineInstructions() {
     static const void* const cartridgeHandlers[256] = {VARKEL_ALL(VARKEL_CARTRIDGE_ADDRESS)};
     static const void* const ramHandlers[256] = {VARKEL_ALL(VARKEL_RAM_ADDRESS)};
+    carryIdleLoop();
     CpuCore c;
     loadCore(c);
-    idleLoop.countedEdge = NoLoopEdge;
-    idleLoop.snapshotTaken = false;
     unsigned jumpedFrom = 0;
     VARKEL_CARTRIDGE_NEXT
     VARKEL_ALL(VARKEL_HANDLER)
@@ -130,7 +163,10 @@ outsideWindow:
     VARKEL_CARTRIDGE_NEXT
 lineDone:
     storeCore(c);
+    noteLineEnd();
 }
+
+void forgetIdleLoop() { idleLoop.carried = false; }
 
 #undef VARKEL_HANDLER
 #undef VARKEL_RAM_NEXT

@@ -100,6 +100,7 @@ void nextScanline() {
         atFrameBoundary();  // saves, loads and rewind steps: between two frames
         runAheadAfterFrame();
     }
+    if (frame.scanline == timing.vblankLine) forgetIdleLoop();
 }
 
 void setTimingMode(TimingStandard standard) {

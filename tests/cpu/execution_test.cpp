@@ -191,6 +191,40 @@ TEST_F(ExecutionTest, LoopsEndTheirLinesAsSingleStepsDo) {
     }
 }
 
+// A waiting loop is taken up again on the next line, but only where the
+// counts show the program did nothing else in between: an interrupt taken
+// between two lines, whose handler changes what the loop waits on, ends the
+// wait as single steps end it.
+TEST_F(ExecutionTest, AnInterruptBetweenLinesEndsAWait) {
+    // $8000: LDA $10, BEQ $8000, JMP $8004 (waits there); NMI at $8010: INC $10, RTI.
+    const std::initializer_list<uint8_t> program = {0xA5, 0x10, 0xF0, 0xFC, 0x4C, 0x04, 0x80};
+    constexpr int Lines = 6, InterruptBefore = 3;
+    CpuRegisters stepped[Lines];
+    uint64_t steppedCycles[Lines];
+    for (const bool scanlineRun : {false, true}) {
+        powerOnWithProgram(program);
+        poke(0x8010, {0xE6, 0x10, 0x40});
+        poke(0xFFFA, {0x10, 0x80});  // the NMI vector
+        machine.run.cyclesLeft = 0;
+        machine.run.cyclesExecuted = 0;
+        for (int line = 0; line < Lines; ++line) {
+            if (line == InterruptBefore) takeNmi();
+            machine.run.cyclesLeft = static_cast<int8_t>(machine.run.cyclesLeft + 113);
+            if (scanlineRun) {
+                runScanlineInstructions();
+                EXPECT_EQ(machine.cpu.PC, stepped[line].PC) << "line " << line;
+                EXPECT_EQ(machine.cpu.A, stepped[line].A) << "line " << line;
+                EXPECT_EQ(machine.run.cyclesExecuted, steppedCycles[line]) << "line " << line;
+            } else {
+                while (machine.run.cyclesLeft > 0) stepInstruction();
+                stepped[line] = machine.cpu;
+                steppedCycles[line] = machine.run.cyclesExecuted;
+            }
+        }
+        EXPECT_EQ(machine.cpu.PC, 0x8004) << (scanlineRun ? "scanline run" : "single steps");
+    }
+}
+
 // Controller port accesses and picture register writes leave the clock in
 // the scanline run's copy, but a sample fetch's stall owed when they come
 // is still charged at them: the line's budget shrinks by it and the run's
