@@ -34,9 +34,10 @@ struct IdleLoopWatch {
     uint64_t snapshotInstructions = 0;
     uint64_t snapshotRunInstructions = 0;
     // Whether the last scanline run ended with a snapshot, and the registers
-    // it left (as registersOf packs them).
+    // it left (as registersOf packs them), with PPUStat's flags where a pass
+    // reads them.
     bool carried = false;
-    uint64_t registersAtLineEnd = 0;
+    uint64_t stateAtLineEnd = 0;
 };
 
 // The registers and the flags (not how N and Z are held: a pass computes

@@ -47,20 +47,22 @@ IdleLoopWatch idleLoop;
 // frame boundary, where the host's commands run and the watch is forgotten.
 // So the pass that straddles the line's start can find the loop repeated,
 // which saves a line the pass that measures it. PPUStat's flags change
-// between lines: a loop that polls it starts afresh on every line, as does
-// one whose registers something moved between the lines (an interrupt, a
-// reset, a loaded state). Both steps run out of the scanline run, on the
-// registers as stored, so that the run's register copy is laid out as
-// without them.
-uint64_t storedRegisters() {
+// between lines: a loop that polls it goes on only where they did not, and
+// a loop whose registers something moved between the lines (an interrupt, a
+// reset, a loaded state) starts afresh. Both steps run out of the scanline
+// run, on the registers as stored, so that the run's register copy is laid
+// out as without them.
+uint64_t storedState() {
     CpuCore c;
     loadCore(c);
-    return registersOf(c);
+    const PpuState& ppu = machine.ppu;
+    const uint64_t status = idleLoop.pollsStatus ? (ppu.vblank | ppu.sprite0Hit << 1 | ppu.writeToggle << 2) : 0;
+    return registersOf(c) ^ status << 56;  // registersOf leaves the top byte 0
 }
 
 [[gnu::noinline]] void carryIdleLoop() {
     IdleLoopWatch& watch = idleLoop;
-    if (watch.carried && storedRegisters() == watch.registersAtLineEnd) {
+    if (watch.carried && storedState() == watch.stateAtLineEnd) {
         watch.snapshotRunInstructions = machine.run.instructionsExecuted;  // the line's end published the counts
         return;
     }
@@ -70,8 +72,8 @@ uint64_t storedRegisters() {
 
 [[gnu::noinline]] void noteLineEnd() {
     IdleLoopWatch& watch = idleLoop;
-    watch.carried = watch.snapshotTaken && !watch.pollsStatus;
-    if (watch.carried) watch.registersAtLineEnd = storedRegisters();
+    watch.carried = watch.snapshotTaken && !watch.notIdle;
+    if (watch.carried) watch.stateAtLineEnd = storedState();
 }
 
 // After a backward jump at `from`. A loop is asked about from its first jump

@@ -225,6 +225,37 @@ TEST_F(ExecutionTest, AnInterruptBetweenLinesEndsAWait) {
     }
 }
 
+// A PPUStat poll is taken up again on the next line only while the flags
+// stay as they were: VBlank starting between two lines ends the wait as
+// single steps end it, wherever in the pass the line boundary falls.
+TEST_F(ExecutionTest, VblankBetweenLinesEndsAStatusPoll) {
+    // $8000: LDA $2002, BPL $8000, JMP $8005 (waits there).
+    const std::initializer_list<uint8_t> program = {0xAD, 0x02, 0x20, 0x10, 0xFB, 0x4C, 0x05, 0x80};
+    constexpr int Lines = 5, VblankBefore = 3;
+    for (int budget = 110; budget < 117; ++budget) {
+        uint16_t steppedPc[Lines];
+        uint64_t steppedCycles[Lines];
+        for (const bool scanlineRun : {false, true}) {
+            powerOnWithProgram(program);
+            machine.run.cyclesLeft = 0;
+            machine.run.cyclesExecuted = 0;
+            for (int line = 0; line < Lines; ++line) {
+                if (line == VblankBefore) machine.ppu.vblank = 1;
+                machine.run.cyclesLeft = static_cast<int8_t>(machine.run.cyclesLeft + budget);
+                if (scanlineRun) {
+                    runScanlineInstructions();
+                    EXPECT_EQ(machine.cpu.PC, steppedPc[line]) << "budget " << budget << ", line " << line;
+                    EXPECT_EQ(machine.run.cyclesExecuted, steppedCycles[line]) << "budget " << budget << ", line " << line;
+                } else {
+                    while (machine.run.cyclesLeft > 0) stepInstruction();
+                    steppedPc[line] = machine.cpu.PC;
+                    steppedCycles[line] = machine.run.cyclesExecuted;
+                }
+            }
+        }
+    }
+}
+
 // Controller port accesses and picture register writes leave the clock in
 // the scanline run's copy, but a sample fetch's stall owed when they come
 // is still charged at them: the line's budget shrinks by it and the run's
