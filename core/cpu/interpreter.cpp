@@ -78,7 +78,8 @@ uint64_t storedState() {
 
 // After a backward jump at `from`. A loop is asked about from its first jump
 // back: the first look measures a pass, the second finds it repeated and
-// skips, so an idle loop runs two passes a line before its skip. One found
+// skips, so an idle loop runs two passes before its skip in a line where it
+// starts, and one in a line that takes it up from the line before. One found
 // not to be idle costs a compare at its later jumps.
 VARKEL_ALWAYS_INLINE void countLoop(CpuCore& c, unsigned from) {
     IdleLoopWatch& watch = idleLoop;
