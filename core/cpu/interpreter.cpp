@@ -3,7 +3,6 @@
 #include "core/cpu/instruction.h"
 #include "platform/host.h"
 
-
 namespace varkel {
 
 namespace {

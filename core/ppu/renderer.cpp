@@ -159,52 +159,6 @@ ColouredRow spriteRow(const uint8_t* sprite, uint8_t r, const SpriteLine& line) 
     return colourPatternRow(pattern[0], pattern[8], attributes & FlipHorizontal, line.palettes[attributes & 3]);
 }
 
-// Bit i set: sprite i's rows cover `line`, that is 0 <= line - (Y - 7) < height.
-// `behind` gets bit i set where sprite i is drawn behind the background.
-#if defined(__SSE2__)
-// Sixteen sprites at a time, their Y bytes gathered into 16-bit lanes. The
-// line is 16 bits too: where line + 7 - Y wraps, the true row lies at least
-// 32,000 away from 0-15, so the wrapped one does as well.
-uint64_t spritesCovering(const uint8_t* oam, int16_t line, unsigned height, uint64_t& behind) {
-    const __m128i yByte = _mm_set1_epi32(0xFF);
-    const __m128i top = _mm_set1_epi16(static_cast<int16_t>(line + 7));
-    const __m128i belowZero = _mm_set1_epi16(-1);
-    const __m128i limit = _mm_set1_epi16(static_cast<int16_t>(height));
-    // The behind bit of byte 2 moved to the sign of its sprite's lane.
-    constexpr int BehindToSign = 31 - (16 + std::countr_zero(BehindBackground));
-    uint64_t covering = 0;
-    behind = 0;
-    for (int block = 0; block < 4; ++block, oam += 64) {
-        __m128i y[4];
-        for (int k = 0; k < 4; ++k) {
-            const __m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i*>(oam + 16 * k));
-            const auto signs = _mm_movemask_ps(_mm_castsi128_ps(_mm_slli_epi32(entries, BehindToSign)));
-            behind |= static_cast<uint64_t>(signs) << (16 * block + 4 * k);
-            y[k] = _mm_and_si128(entries, yByte);
-        }
-        const __m128i rowsLow = _mm_sub_epi16(top, _mm_packs_epi32(y[0], y[1]));
-        const __m128i rowsHigh = _mm_sub_epi16(top, _mm_packs_epi32(y[2], y[3]));
-        const __m128i inLow = _mm_and_si128(_mm_cmpgt_epi16(rowsLow, belowZero), _mm_cmplt_epi16(rowsLow, limit));
-        const __m128i inHigh = _mm_and_si128(_mm_cmpgt_epi16(rowsHigh, belowZero), _mm_cmplt_epi16(rowsHigh, limit));
-        const auto mask = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(inLow, inHigh)));
-        covering |= static_cast<uint64_t>(mask) << (16 * block);
-    }
-    return covering;
-}
-#else
-// Targets without SSE2 look at the sprites one by one.
-uint64_t spritesCovering(const uint8_t* oam, int16_t line, unsigned height, uint64_t& behind) {
-    uint64_t covering = 0;
-    behind = 0;
-    for (int i = 0; i < 64; ++i) {
-        const unsigned row = static_cast<unsigned>(line - (oam[4 * i] - 7));
-        covering |= static_cast<uint64_t>(row < height) << i;
-        behind |= static_cast<uint64_t>((oam[4 * i + 2] & BehindBackground) != 0) << i;
-    }
-    return covering;
-}
-#endif
-
 // The sprites a line draws, as bit i for sprite i, in two passes: those
 // behind the background, then those in front. Each pass draws its highest
 // index first, so that lower indexes end on top; the behind pass takes its
@@ -264,17 +218,23 @@ void makeSpriteRows(uint8_t height) {
     renderer.spriteRowsHeight = height;
 }
 
+// Bit i set: sprite i's rows cover `line`, that is 0 <= line - (Y - 7) < height.
 // Lines outside the kept rows (a render line taken from the VRAM address)
-// look at the sprites themselves.
+// look at the sprites one by one.
 uint64_t spritesCoveringLine(uint64_t& behind) {
     const PpuState& ppu = machine.ppu;
     const RendererState& renderer = machine.renderer;
     const uint8_t height = ppu.tallSprites ? 16 : 8;
-    const int line = ppu.renderLine;
-    if (line < 0 || line >= SpriteRowLines) return spritesCovering(ppu.oam, ppu.renderLine, height, behind);
     if (renderer.spriteRowsHeight != height) makeSpriteRows(height);
     behind = renderer.spritesBehind;
-    return renderer.spriteRows[line];
+    const int line = ppu.renderLine;
+    if (line >= 0 && line < SpriteRowLines) [[likely]] return renderer.spriteRows[line];
+    uint64_t covering = 0;
+    for (int i = 0; i < 64; ++i) {
+        const unsigned row = static_cast<unsigned>(line - (ppu.oam[4 * i] - 7));
+        covering |= static_cast<uint64_t>(row < height) << i;
+    }
+    return covering;
 }
 
 SpritesOnLine findSpritesOnLine() {
